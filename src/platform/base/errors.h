@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace velk {
+
+struct Exception : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A file says something that cannot be, or ends before it has said it.
+struct EBadData : Exception {
+    using Exception::Exception;
+};
+
+struct EInvalidGraphic : Exception {
+    using Exception::Exception;
+};
+
+struct ERangeError : Exception {
+    using Exception::Exception;
+};
+
+struct EInOutError : Exception {
+    using Exception::Exception;
+};
+
+[[noreturn]] void ThrowBadData(const char* reason);
+
+inline void Require(bool condition, const char* reason) {
+    if (!condition) [[unlikely]]
+        ThrowBadData(reason);
+}
+
+// Runs work whose failure needs no explanation: any exception gives a zero result (false, empty, none).
+template <class Work>
+std::invoke_result_t<Work> Attempt(Work&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        return std::invoke_result_t<Work>();
+    }
+}
+
+}  // namespace velk

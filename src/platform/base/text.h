@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+// 8-bit text is UTF-8 throughout; wide text is UTF-16.
+using WideString = std::u16string;
+using WideView = std::u16string_view;
+
+// What is not valid in the source encoding becomes U+FFFD.
+WideString Utf8ToWide(std::string_view text);
+std::string WideToUtf8(WideView text);
+
+// Text from a file, whose encoding nothing declares: UTF-8 where it is valid, else GBK, else UTF-8 with U+FFFD.
+WideString FileTextToWide(std::string_view text);
+
+}  // namespace velk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/bytes.h"
+
+namespace velk {
+
+enum class FileAccess : uint8_t { Read, Write, ReadWrite };
+
+// An open regular file, or none: folders, devices and pipes are refused without waiting for them.
+class File {
+public:
+    static constexpr unsigned kUsualPermissions = 0666;
+    static constexpr unsigned kPrivatePermissions = 0600;
+
+    static File Open(const std::string& path, FileAccess access);
+    // Empties a file that exists. What a user could miss is written through FileReplacement instead.
+    static File Create(const std::string& path);
+    // Fails when anything has that name.
+    static File CreateNew(const std::string& path, unsigned permissions);
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+    int Descriptor() const { return descriptor_; }
+
+    // The size when it was opened, and whatever this object has changed since.
+    int64_t Size() const { return size_; }
+    bool Resize(int64_t size);
+
+    size_t ReadAt(int64_t offset, ByteSpan buffer) const;
+    size_t WriteAt(int64_t offset, ByteView bytes);
+
+    // True when everything that was ever written has reached the disk.
+    [[nodiscard]] bool FlushAndClose();
+
+private:
+    File(const std::string& path, int flags, unsigned permissions);
+
+    int descriptor_ = -1;
+    int64_t size_ = 0;
+    bool lostData_ = false;
+};
+
+enum class PathKind : uint8_t { Missing, Folder, Other };
+
+PathKind KindOfPath(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+// Ends in a separator.
+std::string TemporaryFolder();
+uint64_t FreeDiskSpace(const std::string& folder);
+
+}  // namespace velk
