@@ -1,5 +1,7 @@
 #include "modules/imaging/formats.h"
 
+#include "modules/imaging/frame_counts.h"
+#include "modules/imaging/tiff/tiff_pages.h"
 #include "platform/graphics/dib_decoder.h"
 
 namespace velk::imaging {
@@ -15,6 +17,11 @@ int CountBmpFrames(TStream& stream) {
 TBitmap LoadBmpFrame(TStream& stream, int /*index*/) { return DecodeBmp(stream); }
 
 constexpr Format kFormats[] = {
+    {IsJpeg, CountJpegFrames, nullptr},
+    {IsPng, CountPngFrames, nullptr},
+    {IsGif, CountGifFrames, nullptr},
+    {IsIcon, CountIconFrames, nullptr},
+    {IsTiff, CountTiffPages, LoadTiffPage},
     {IsBmp, CountBmpFrames, LoadBmpFrame},
 };
 
