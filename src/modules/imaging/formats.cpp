@@ -17,12 +17,8 @@ int CountBmpFrames(TStream& stream) {
 TBitmap LoadBmpFrame(TStream& stream, int /*index*/) { return DecodeBmp(stream); }
 
 constexpr Format kFormats[] = {
-    {IsJpeg, CountJpegFrames, nullptr},
-    {IsPng, CountPngFrames, nullptr},
-    {IsGif, CountGifFrames, nullptr},
-    {IsIcon, CountIconFrames, nullptr},
-    {IsTiff, CountTiffPages, LoadTiffPage},
-    {IsBmp, CountBmpFrames, LoadBmpFrame},
+    {IsJpeg, CountJpegFrames, nullptr}, {IsPng, CountPngFrames, nullptr},       {IsGif, CountGifFrames, nullptr},
+    {IsIcon, CountIconFrames, nullptr}, {IsTiff, CountTiffPages, LoadTiffPage}, {IsBmp, CountBmpFrames, LoadBmpFrame},
 };
 
 }  // namespace

@@ -44,7 +44,8 @@ int SampleReader::Read(TRect area, TBitmap& picture) {
     for (size_t i = 0; i < planes_.size() && rows > 0; ++i)
         rows = std::min(rows, ReadPlane(area, page_.Channels[i], planes_[i].Span()));
     for (int y = 0; y < rows; ++y) {
-        for (size_t i = 0; i < planes_.size(); ++i) storedRows_[i] = planes_[i].Span().subspan(y * rowBytes_, rowBytes_);
+        for (size_t i = 0; i < planes_.size(); ++i)
+            storedRows_[i] = planes_[i].Span().subspan(y * rowBytes_, rowBytes_);
         converter_.Convert(storedRows_, picture.Row(area.Top + y).subspan(area.Left, area.Width()));
     }
     return rows;
@@ -68,7 +69,8 @@ RgbaReader::RgbaReader(const TiffFile& file, const PageLayout& page)
     : bandSize_{page.Size.Width, std::min(page.BlockSize.Height, page.Size.Height)},
       band_(MemoryBlock::Allocate(sizeof(uint32_t) * bandSize_.Width * bandSize_.Height)) {
     std::array<char, kMessageSize> reason{};
-    Require(TIFFRGBAImageBegin(&image_, file.Handle(), /*stop on error*/ 1, reason.data()) == 1, "unknown TIFF colours");
+    Require(TIFFRGBAImageBegin(&image_, file.Handle(), /*stop on error*/ 1, reason.data()) == 1,
+            "unknown TIFF colours");
     // Rows as they are stored: libtiff would flip each band by itself, and it cannot transpose.
     image_.orientation = image_.req_orientation = ORIENTATION_TOPLEFT;
 }

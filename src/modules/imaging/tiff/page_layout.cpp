@@ -3,10 +3,15 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/base/byte_reader.h"
+
 namespace velk::imaging {
 namespace {
 
+// Keeps the buffers of one row small beside the picture.
+constexpr uint32_t kLongestSide = 1 << 24;
 constexpr unsigned kMostBitsPerSample = 16;
+constexpr size_t kJbigSizeFields = 12;
 
 // What a page may cost. Blank scans compress almost to nothing, so much comes free; beyond that, a megabyte of file
 // pays for a few seconds and some of the 4 GiB that a load may take at most.
@@ -21,7 +26,7 @@ constexpr Allowance kSampleAllowance = {4e8, 768};
 constexpr double kCostOfRgbaReader = 4;
 
 int Side(uint32_t length) {
-    Require(length > 0 && length <= INT32_MAX, "TIFF size out of range");
+    Require(length > 0 && length <= kLongestSide, "TIFF size out of range");
     return static_cast<int>(length);
 }
 
@@ -81,8 +86,9 @@ void AddAlphaChannel(const TiffFile& file, uint16_t photometric, PageLayout& pag
     const uint16_t* meanings = nullptr;
     if (TIFFGetField(file.Handle(), TIFFTAG_EXTRASAMPLES, &count, &meanings) != 1) return;
     const std::span extras(meanings, std::min<size_t>(count, page.SamplesPerPixel));
-    const auto alpha = std::ranges::find_if(
-        extras, [](uint16_t meaning) { return meaning == EXTRASAMPLE_ASSOCALPHA || meaning == EXTRASAMPLE_UNASSALPHA; });
+    const auto alpha = std::ranges::find_if(extras, [](uint16_t meaning) {
+        return meaning == EXTRASAMPLE_ASSOCALPHA || meaning == EXTRASAMPLE_UNASSALPHA;
+    });
     const size_t sample = page.SamplesPerPixel - (extras.end() - alpha);
     if (alpha == extras.end() || sample < page.Channels.size()) return;
 
@@ -121,6 +127,21 @@ void WeighAgainstFile(const TiffFile& file, const PageLayout& page) {
             "TIFF page larger than its data");
 }
 
+// JBIG data states a size of its own, and its decoder ends the process when it cannot allocate that.
+void CheckJbigHeader(const TiffFile& file, const PageLayout& page) {
+    Require(!page.Tiled && TIFFNumberOfStrips(file.Handle()) == 1, "JBIG data in several pieces");
+    std::array<uint8_t, kJbigSizeFields> head{};
+    Require(TIFFReadRawStrip(file.Handle(), 0, head.data(), head.size()) == std::ssize(head), "JBIG data ends early");
+    if (file.Short(TIFFTAG_FILLORDER) == FILLORDER_MSB2LSB) TIFFReverseBits(head.data(), head.size());
+    ByteReader in(head);
+    const struct {
+        uint8_t FirstLayer, LastLayer, Planes, Reserved;
+        int64_t Width, Height;
+    } header = {in.U8(), in.U8(), in.U8(), in.U8(), in.U32BE(), in.U32BE()};
+    Require(header.Planes == 1 && header.Width == page.Size.Width && header.Height == page.Size.Height,
+            "JBIG data of another size than its page");
+}
+
 }  // namespace
 
 PageLayout PreparePage(const TiffFile& file) {
@@ -136,6 +157,7 @@ PageLayout PreparePage(const TiffFile& file) {
     page.Model = ModelOf(photometric);
     if (page.Model != ColorModel::Other) DescribeSamples(file, photometric, page);
     WeighAgainstFile(file, page);
+    if (page.Compression == COMPRESSION_JBIG) CheckJbigHeader(file, page);
     return page;
 }
 

@@ -7,6 +7,11 @@
 namespace velk::imaging {
 namespace {
 
+using Levels = std::span<const uint16_t>;
+
+// Inks are multiplied with each other, which would double the error of rounding them to 8 bits first.
+constexpr unsigned kFullInk = UINT16_MAX;
+
 // Where the samples of one channel lie in a stored row, counted in samples.
 struct SampleRun {
     size_t First, Step;
@@ -21,26 +26,34 @@ unsigned PackedSample(ByteView stored, size_t index, unsigned bits) {
 }
 
 // Scales the samples so that the largest becomes `top`.
-VELK_VECTORIZED void ReadLevels(ByteView stored, unsigned bits, SampleRun run, unsigned top, ByteSpan levels) {
-    const auto fill = [&](auto levelAt) {
-        for (size_t x = 0; x < levels.size(); ++x) levels[x] = static_cast<uint8_t>(levelAt(run.First + x * run.Step));
+VELK_VECTORIZED void ReadLevels(ByteView stored, unsigned bits, SampleRun run, unsigned top,
+                                std::span<uint16_t> levels) {
+    const auto fill = [&](unsigned largest, auto sampleAt) {
+        for (size_t x = 0; x < levels.size(); ++x)
+            levels[x] = static_cast<uint16_t>((sampleAt(run.First + x * run.Step) * top + largest / 2) / largest);
     };
-    const unsigned largest = (1u << bits) - 1;
     if (bits == 8)
-        fill([&](size_t i) { return stored[i]; });
+        fill(UINT8_MAX, [&](size_t i) { return stored[i]; });
     else if (bits == 16)  // libtiff has put these in the processor's byte order.
-        fill([&](size_t i) { return (Load<uint16_t>(&stored[2 * i], kNativeOrder) + 128) / 257; });
+        fill(UINT16_MAX, [&](size_t i) { return Load<uint16_t>(&stored[2 * i], kNativeOrder); });
     else
-        fill([&](size_t i) { return (PackedSample(stored, i, bits) * top + largest / 2) / largest; });
+        fill((1u << bits) - 1, [&](size_t i) { return PackedSample(stored, i, bits); });
 }
 
-VELK_VECTORIZED void MixRgb(ByteView red, ByteView green, ByteView blue, std::span<Bgr> row) {
+unsigned TopLevelOf(const PageLayout& page, size_t channel) {
+    if (page.Alpha != AlphaKind::None && channel == page.Channels.size() - 1) return UINT8_MAX;
+    if (page.Model == ColorModel::Indexed) return (1u << std::min(page.BitsPerSample, 8u)) - 1;
+    return page.Model == ColorModel::Cmyk ? kFullInk : UINT8_MAX;
+}
+
+VELK_VECTORIZED void MixRgb(Levels red, Levels green, Levels blue, std::span<Bgr> row) {
     for (size_t x = 0; x < row.size(); ++x) row[x] = MakeRGB(red[x], green[x], blue[x]);
 }
 
-VELK_VECTORIZED void MixCmyk(ByteView cyan, ByteView magenta, ByteView yellow, ByteView black, std::span<Bgr> row) {
+VELK_VECTORIZED void MixCmyk(Levels cyan, Levels magenta, Levels yellow, Levels black, std::span<Bgr> row) {
+    constexpr unsigned kOneLevel = kFullInk * (kFullInk / UINT8_MAX);
     for (size_t x = 0; x < row.size(); ++x) {
-        const auto light = [paper = 255 - black[x]](uint8_t ink) { return ((255 - ink) * paper + 127) / 255; };
+        const auto light = [&](uint16_t ink) { return (kFullInk - ink) * (kFullInk - black[x]) / kOneLevel; };
         row[x] = MakeRGB(light(cyan[x]), light(magenta[x]), light(yellow[x]));
     }
 }
@@ -59,18 +72,18 @@ void RowConverter::Convert(std::span<const ByteView> stored, std::span<Bgr> row)
 }
 
 void RowConverter::Separate(std::span<const ByteView> stored, size_t width) {
-    const unsigned bits = page_.BitsPerSample;
     for (size_t channel = 0; channel < page_.Channels.size(); ++channel) {
-        const bool isIndex = channel == 0 && page_.Model == ColorModel::Indexed && bits <= 8;
-        const SampleRun run = page_.Planar ? SampleRun{0, 1} : SampleRun{page_.Channels[channel], page_.SamplesPerPixel};
+        const SampleRun run =
+            page_.Planar ? SampleRun{0, 1} : SampleRun{page_.Channels[channel], page_.SamplesPerPixel};
         levels_[channel].resize(width);
-        ReadLevels(stored[page_.Planar ? channel : 0], bits, run, isIndex ? (1u << bits) - 1 : 255, levels_[channel]);
+        ReadLevels(stored[page_.Planar ? channel : 0], page_.BitsPerSample, run, TopLevelOf(page_, channel),
+                   levels_[channel]);
     }
 }
 
 void RowConverter::MixColors(std::span<Bgr> row) const {
     if (page_.Model == ColorModel::Indexed)
-        ExpandRow(levels_[0], 8, page_.Colors, row);
+        std::ranges::transform(levels_[0], row.begin(), [&](uint16_t index) { return page_.Colors[index]; });
     else if (page_.Model == ColorModel::Rgb)
         MixRgb(levels_[0], levels_[1], levels_[2], row);
     else
@@ -78,11 +91,11 @@ void RowConverter::MixColors(std::span<Bgr> row) const {
 }
 
 void RowConverter::ComposeOverWhite(std::span<Bgr> row) const {
-    const ByteView alpha = levels_[page_.Channels.size() - 1];
+    const Levels alpha = levels_[page_.Channels.size() - 1];
     const bool premultiplied = page_.Alpha == AlphaKind::Premultiplied;
     for (size_t x = 0; x < row.size(); ++x) {
         if (alpha[x] == 255) continue;
-        const Bgra pixel = {row[x].B, row[x].G, row[x].R, alpha[x]};
+        const Bgra pixel = {row[x].B, row[x].G, row[x].R, static_cast<uint8_t>(alpha[x])};
         const auto addPaper = [&](uint8_t level) { return ClampByte(level + 255 - pixel.A); };
         row[x] = premultiplied ? Bgr{addPaper(pixel.B), addPaper(pixel.G), addPaper(pixel.R)} : OverWhite(pixel);
     }

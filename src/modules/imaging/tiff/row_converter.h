@@ -20,7 +20,7 @@ private:
     void ComposeOverWhite(std::span<Bgr> row) const;
 
     const PageLayout& page_;
-    std::array<Bytes, kMostChannels> levels_;
+    std::array<std::vector<uint16_t>, kMostChannels> levels_;
 };
 
 }  // namespace velk::imaging
