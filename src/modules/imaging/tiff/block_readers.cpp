@@ -10,6 +10,9 @@ constexpr uint64_t kLargestWholeStrip = 16 << 20;
 constexpr uint16_t kCodecsThatGiveLines[] = {COMPRESSION_NONE,    COMPRESSION_LZW,           COMPRESSION_PACKBITS,
                                              COMPRESSION_DEFLATE, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_JPEG};
 
+// The chromaticity of D65.
+constexpr std::array kScreenWhite = {0.3127F, 0.3290F};
+
 // As libtiff asks of its callers.
 constexpr size_t kMessageSize = 1024;
 
@@ -68,6 +71,8 @@ int SampleReader::ReadPlane(TRect area, uint16_t sample, ByteSpan block) {
 RgbaReader::RgbaReader(const TiffFile& file, const PageLayout& page)
     : bandSize_{page.Size.Width, std::min(page.BlockSize.Height, page.Size.Height)},
       band_(MemoryBlock::Allocate(sizeof(uint32_t) * bandSize_.Width * bandSize_.Height)) {
+    // libtiff does not adapt CIELab to the screen's white, so by its usual white point paper would come out cream.
+    TIFFSetField(file.Handle(), TIFFTAG_WHITEPOINT, kScreenWhite.data());
     std::array<char, kMessageSize> reason{};
     Require(TIFFRGBAImageBegin(&image_, file.Handle(), /*stop on error*/ 1, reason.data()) == 1,
             "unknown TIFF colours");
