@@ -1,5 +1,7 @@
 #include "picture/png/row_filters.h"
 
+#include <utility>
+
 #include "platform/base/vectorized.h"
 
 namespace velk {
@@ -59,37 +61,65 @@ PixelLanes AddWrapping(PixelLanes a, PixelLanes b) {
     return std::bit_cast<PixelLanes>(std::bit_cast<ByteLanes>(a) + std::bit_cast<ByteLanes>(b));
 }
 
+struct FilteredRow {
+    const uint8_t* Deltas;
+    const uint8_t* Above;
+    uint8_t* Result;
+    size_t Length;
+    size_t PixelBytes;
+};
+
+// The bytes before `first` are done already.
 template <size_t PixelBytes>
-void Reconstruct(const uint8_t* deltas, const uint8_t* above, uint8_t* row, size_t length, auto predict) {
+void ReconstructPixels(FilteredRow row, size_t first, size_t end, auto predict) {
     PixelLanes left{}, upperLeft{};
+    if (first != 0) {
+        left = LoadLanes<PixelBytes>(row.Result + first - PixelBytes);
+        upperLeft = LoadLanes<PixelBytes>(row.Above + first - PixelBytes);
+    }
     const auto step = [&]<size_t Count>(size_t i) {
-        const PixelLanes up = LoadLanes<Count>(above + i);
-        left = AddWrapping(LoadLanes<Count>(deltas + i), predict(left, up, upperLeft));
+        const PixelLanes up = LoadLanes<Count>(row.Above + i);
+        left = AddWrapping(LoadLanes<Count>(row.Deltas + i), predict(left, up, upperLeft));
         upperLeft = up;
-        StoreLanes<Count>(left, row + i);
+        StoreLanes<Count>(left, row.Result + i);
     };
     // Whole words move fastest, and the next pixel overwrites what the spare lanes leave behind.
-    size_t i = 0;
-    for (; i + kLanes <= length; i += PixelBytes) step.template operator()<kLanes>(i);
-    for (; i < length; i += PixelBytes) step.template operator()<PixelBytes>(i);
+    size_t i = first;
+    for (; i + kLanes <= end; i += PixelBytes) step.template operator()<kLanes>(i);
+    for (; i < end; i += PixelBytes) step.template operator()<PixelBytes>(i);
 }
 
-VELK_VECTORIZED void AddRows(const uint8_t* deltas, const uint8_t* above, uint8_t* __restrict row, size_t length) {
-    for (size_t i = 0; i < length; ++i) row[i] = deltas[i] + above[i];
-}
-
-VELK_VECTORIZED void ReconstructRow(PngFilter filter, size_t pixelBytes, const uint8_t* deltas, const uint8_t* above,
-                                    uint8_t* row, size_t length) {
+VELK_VECTORIZED void Reconstruct(PngFilter filter, FilteredRow row, size_t first, size_t end) {
     WithPredictor(filter, [=](auto predict) {
-        switch (pixelBytes) {
-            case 1: return Reconstruct<1>(deltas, above, row, length, predict);
-            case 2: return Reconstruct<2>(deltas, above, row, length, predict);
-            case 3: return Reconstruct<3>(deltas, above, row, length, predict);
-            case 4: return Reconstruct<4>(deltas, above, row, length, predict);
-            case 6: return Reconstruct<6>(deltas, above, row, length, predict);
-            default: return Reconstruct<8>(deltas, above, row, length, predict);
+        switch (row.PixelBytes) {
+            case 1: return ReconstructPixels<1>(row, first, end, predict);
+            case 2: return ReconstructPixels<2>(row, first, end, predict);
+            case 3: return ReconstructPixels<3>(row, first, end, predict);
+            case 4: return ReconstructPixels<4>(row, first, end, predict);
+            case 6: return ReconstructPixels<6>(row, first, end, predict);
+            default: return ReconstructPixels<8>(row, first, end, predict);
         }
     });
+}
+
+// After a pixel that equals the one above it, the prediction is the pixel above, so a run without deltas is a copy of
+// the row above. Screenshots and drawings consist mostly of such runs.
+void ReconstructPaeth(FilteredRow row) {
+    static constexpr std::array<uint8_t, 96> kFlatRun{};  // Whole pixels of every size.
+    size_t done = 0;
+    for (size_t i = 0; i + kFlatRun.size() <= row.Length; i += kFlatRun.size()) {
+        if (std::memcmp(row.Deltas + i, kFlatRun.data(), kFlatRun.size()) != 0) continue;
+        if (done != i) Reconstruct(PngFilter::Paeth, row, std::exchange(done, i), i);
+        const size_t previous = i - std::min(i, row.PixelBytes);
+        if (!std::equal(row.Result + previous, row.Result + i, row.Above + previous)) continue;
+        std::memcpy(row.Result + i, row.Above + i, kFlatRun.size());
+        done += kFlatRun.size();
+    }
+    Reconstruct(PngFilter::Paeth, row, done, row.Length);
+}
+
+VELK_VECTORIZED void ReconstructUp(FilteredRow row) {
+    for (size_t i = 0; i < row.Length; ++i) row.Result[i] = row.Deltas[i] + row.Above[i];
 }
 
 VELK_VECTORIZED void SubtractPrediction(PngFilter filter, size_t offset, const uint8_t* row, const uint8_t* above,
@@ -110,14 +140,13 @@ VELK_VECTORIZED size_t CountRepeats(ByteView bytes) {
 }  // namespace
 
 void UnfilterRow(ByteView stored, size_t filterOffset, ByteView above, ByteSpan row) {
-    const ByteView deltas = stored.subspan(1);
+    const FilteredRow filtered{stored.subspan(1).data(), above.data(), row.data(), row.size(), filterOffset};
     switch (const PngFilter filter{stored[0]}) {
-        case PngFilter::Up: return AddRows(deltas.data(), above.data(), row.data(), row.size());
+        case PngFilter::Up: return ReconstructUp(filtered);
         case PngFilter::Sub:
-        case PngFilter::Average:
-        case PngFilter::Paeth:
-            return ReconstructRow(filter, filterOffset, deltas.data(), above.data(), row.data(), row.size());
-        default: CopyBytes(deltas, row);
+        case PngFilter::Average: return Reconstruct(filter, filtered, 0, row.size());
+        case PngFilter::Paeth: return ReconstructPaeth(filtered);
+        default: CopyBytes(stored.subspan(1), row);
     }
 }
 

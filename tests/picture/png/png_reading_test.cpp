@@ -65,6 +65,20 @@ TEST(PngReading, DecodesMoreDataThanItsBuffersHold) {
     EXPECT_EQ(Shown(file), DecodedByLibpng(file));
 }
 
+TEST(PngReading, CopiesFlatPaethRunsOnlyWhereTheyRepeatTheRowAbove) {
+    constexpr int kWidth = 200;
+    Bytes rows;
+    // A lone delta on a flat row is carried along to its end; the later rows then meet that edge.
+    for (const size_t changedByte : {500, 95, 96, 290, 0}) {
+        Bytes row(1 + 3 * kWidth);
+        row[0] = 4;
+        row[1 + changedByte] = 77;
+        rows = Join({rows, row});
+    }
+    const Bytes file = PngFile({Ihdr({kWidth, 5}, 8, Rgb), Idat(rows)});
+    EXPECT_EQ(Shown(file), DecodedByLibpng(file));
+}
+
 TEST(PngReading, AcceptsUnusualButSoundFiles) {
     const Bytes deflated = Deflated(kGrayRows);
     const size_t size = deflated.size();
