@@ -96,7 +96,9 @@ void TPngPicture::WritePixel(int x, int y, TColor color) {
     } else if (HeaderChunk().HeaderData.HasAlpha()) {
         dib.ScanLine(y)[x] = rgb.R;
     } else {
-        SetPackedValue(dib.ScanLine(y), x, StoredBitsOf(dib.GetPixelFormat()), NearestColorIndex(GetPalette(), rgb));
+        const std::span<const Bgr> reachable =
+            GetPalette().first(std::min(GetPalette().size(), dib.GetPalette().size()));
+        SetPackedValue(dib.ScanLine(y), x, StoredBitsOf(dib.GetPixelFormat()), NearestColorIndex(reachable, rgb));
     }
     if (!Store().KeyAlpha.IsEmpty()) Store().KeyAlpha.ScanLine(y)[x] = color == TransparentColor() ? 0 : 255;
 }

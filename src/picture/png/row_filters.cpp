@@ -131,9 +131,9 @@ VELK_VECTORIZED void SubtractPrediction(PngFilter filter, size_t offset, const u
     });
 }
 
-VELK_VECTORIZED size_t CountRepeats(ByteView bytes) {
+size_t CountRepeats(ByteView bytes) {
     size_t count = 0;
-    for (size_t i = 2; i < bytes.size(); ++i) count += (bytes[i] == bytes[i - 1]) | (bytes[i] == bytes[i - 2]);
+    for (size_t i = 2; i < bytes.size(); ++i) count += bytes[i] == bytes[i - 1] || bytes[i] == bytes[i - 2];
     return count;
 }
 

@@ -89,7 +89,7 @@ void TChunktRNS::WriteChunk(TStream& stream) {
     // Saving changes 16-bit and gamma-corrected samples, and a key that did not change with them would miss.
     const PngHeader& header = Header().HeaderData;
     if (header.ColorType == PngColorType::Rgb || header.BitDepth == 16) {
-        for (size_t i = 0; i < ChunkData.size() / 2; ++i) {
+        for (size_t i = 0; i < std::min(ChunkData.size(), TrnsBytes.size()) / 2; ++i) {
             const uint8_t stored = StoredKeySample(i);
             const uint8_t saved = header.IsTrueColor() ? OwnerImage.UngammaLut[stored] : stored;
             Store<uint16_t>(&ChunkData[2 * i], header.BitDepth == 16 ? saved << 8 : saved, ByteOrder::Big);
