@@ -71,7 +71,7 @@ void TPngPicture::ReadChunks(PngLoad& load) {
 
 bool TPngPicture::LoadFromWideFile(WideView name, PngLoadOptions options) {
     return Attempt([&] {
-        TWideFileStream file(name, FileAccess::Read);
+        TWideFileStream file(name, FileMode::ReadShared);
         LoadFromStream(file, options);
         return true;
     });

@@ -36,17 +36,17 @@ TEST(PngDrawing, MatchesTheKeyOnTheFilesOwnSamples) {
          Join({Ihdr({3, 1}, 2, Palette), kRedRedGreen, Chunk("tRNS", {255, 0}), Idat({0, 0b00'01'10'00})}), "RBG"},
     };
     for (const Case& c : cases) {
-        const auto picture = Loaded(PngFile({c.Chunks}));
+        const auto picture = Opened(PngFile({c.Chunks}));
         EXPECT_EQ(picture->TransparencyKind(), PngTransparency::SingleColor) << c.Name;
         EXPECT_EQ(OverBlue(*picture), Sketch(c.Drawn)) << c.Name;
         if (!c.SurvivesSaving) continue;
-        EXPECT_EQ(OverBlue(*Loaded(Saved(*picture))), Sketch(c.Drawn)) << c.Name;
+        EXPECT_EQ(OverBlue(*Opened(Saved(*picture))), Sketch(c.Drawn)) << c.Name;
     }
 }
 
 TEST(PngDrawing, BlendsPaletteEntriesWhateverKindIsReported) {
     const auto withAlphas = [](const Bytes& alphas, uint8_t indexes = 0b0100'0000) {
-        return Loaded(PngFile({Ihdr({2, 1}, 1, Palette), Chunk("PLTE", {0, 0, 0, 200, 0, 0}), Chunk("tRNS", alphas),
+        return Opened(PngFile({Ihdr({2, 1}, 1, Palette), Chunk("PLTE", {0, 0, 0, 200, 0, 0}), Chunk("tRNS", alphas),
                                Idat({0, indexes})}));
     };
     const Bgr blended = MakeRGB(100, 0, 127);
@@ -63,16 +63,16 @@ TEST(PngDrawing, BlendsPaletteEntriesWhateverKindIsReported) {
 }
 
 TEST(PngDrawing, RefusesToBlendAnIndexBeyondThePalette) {
-    const auto picture = Loaded(PngFile({Ihdr({1, 1}, 8, Palette), kRedRedGreen, Chunk("tRNS", {1, 2}), Idat({0, 3})}));
+    const auto picture = Opened(PngFile({Ihdr({1, 1}, 8, Palette), kRedRedGreen, Chunk("tRNS", {1, 2}), Idat({0, 3})}));
     TBitmap bitmap;
     EXPECT_FALSE(picture->CopyToBitmap(bitmap));
     EXPECT_THROW(picture->ReadPixel(0, 0), EPngError);
 }
 
 TEST(PngDrawing, StretchesAndClips) {
-    const auto blended = Loaded(PngFile({Ihdr({3, 1}, 8, GrayAlpha), Idat({0, 'a', 255, 0, 0, 'c', 255})}));
-    const auto masked = Loaded(PngFile({Ihdr({3, 1}, 8, Gray), Chunk("tRNS", {0, 0}), Idat({0, 'a', 0, 'c'})}));
-    const auto plain = Loaded(PngFile({Ihdr({3, 1}, 8, Gray), Idat({0, 'a', 'b', 'c'})}));
+    const auto blended = Opened(PngFile({Ihdr({3, 1}, 8, GrayAlpha), Idat({0, 'a', 255, 0, 0, 'c', 255})}));
+    const auto masked = Opened(PngFile({Ihdr({3, 1}, 8, Gray), Chunk("tRNS", {0, 0}), Idat({0, 'a', 0, 'c'})}));
+    const auto plain = Opened(PngFile({Ihdr({3, 1}, 8, Gray), Idat({0, 'a', 'b', 'c'})}));
     const Picture red = Sketch("RRRR/RRRR");
     EXPECT_EQ(DrawnOver(red, *blended, {-1, 1, 5, 9}), Sketch("RRRR/aRRc"));
     EXPECT_EQ(DrawnOver(red, *masked, {-1, 1, 5, 9}), Sketch("RRRR/aRRc"));
@@ -93,7 +93,7 @@ TEST(PngPixels, AreReadAndWrittenInEveryKindOfStore) {
         {Join({Ihdr({2, 1}, 8, Rgb), Idat({0, 0, 0, 0, 1, 2, 3})}), 0x030201, 0x060504, 0x060504},
     };
     for (const Case& c : cases) {
-        const auto picture = Loaded(PngFile({c.Chunks}));
+        const auto picture = Opened(PngFile({c.Chunks}));
         picture->WritePixel(0, 0, c.Written);
         picture->WritePixel(0, 1, c.Written);
         EXPECT_EQ(picture->ReadPixel(0, 0), c.ReadBack);
@@ -103,16 +103,16 @@ TEST(PngPixels, AreReadAndWrittenInEveryKindOfStore) {
 }
 
 TEST(PngPixels, KeepTheirPlaceWhenThePictureIsResized) {
-    const auto picture = Loaded(PngFile({Ihdr({3, 1}, 8, GrayAlpha), Idat({0, 'a', 255, 'b', 0, 'c', 255})}));
+    const auto picture = Opened(PngFile({Ihdr({3, 1}, 8, GrayAlpha), Idat({0, 'a', 255, 'b', 0, 'c', 255})}));
     picture->SetWidth(2);
     picture->ResizeImage({3, 2});
-    EXPECT_EQ(OverBlue(*Loaded(Saved(*picture))), Sketch("aBK/KKK"));
+    EXPECT_EQ(OverBlue(*Opened(Saved(*picture))), Sketch("aBK/KKK"));
     EXPECT_THROW(picture->SetHeight(0), EPNGInvalidNewSize);
     EXPECT_THROW(TPngPicture().ResizeImage({1, 1}), EPNGHeaderNotPresent);
 }
 
 TEST(PngPixels, PassThroughTheClipboardOverWhite) {
-    const auto picture = Loaded(PngFile({Ihdr({1, 2}, 8, GrayAlpha), Idat({0, 'a', 255, 0, 'b', 0})}));
+    const auto picture = Opened(PngFile({Ihdr({1, 2}, 8, GrayAlpha), Idat({0, 'a', 255, 0, 'b', 0})}));
     TPngPicture pasted;
     pasted.LoadFromClipboardFormat(picture->SaveToClipboardFormat());
     EXPECT_EQ(OverBlue(pasted), Sketch("a/W"));

@@ -50,7 +50,7 @@ std::vector<ChunkInFile> ChunksOf(const Bytes& file) {
     return chunks;
 }
 
-std::unique_ptr<TPngPicture> Loaded(const Bytes& file) {
+std::unique_ptr<TPngPicture> Opened(const Bytes& file) {
     auto picture = std::make_unique<TPngPicture>();
     TMemoryViewStream stream(file);
     picture->LoadFromStream(stream);

@@ -26,7 +26,7 @@ struct ChunkInFile {
 
 std::vector<ChunkInFile> ChunksOf(const Bytes& file);
 
-std::unique_ptr<TPngPicture> Loaded(const Bytes& file);
+std::unique_ptr<TPngPicture> Opened(const Bytes& file);
 Bytes Saved(TPngPicture& picture);
 Picture DrawnOver(Picture background, const TPngPicture& picture, TRect area);
 

@@ -16,7 +16,7 @@ const Bytes kGrayData = Idat(kGrayRows);
 
 Picture Shown(const Bytes& file) {
     TBitmap bitmap;
-    Loaded(file)->MoveTo(bitmap);
+    Opened(file)->MoveTo(bitmap);
     return PictureOf(bitmap);
 }
 
@@ -51,7 +51,7 @@ TEST(PngReading, AgreesWithLibpngInBothDirectionsOnEveryLayout) {
                 const Picture expected = DecodedByLibpng(file);
                 ASSERT_EQ(Shown(file), expected);
 
-                const auto picture = Loaded(file);
+                const auto picture = Opened(file);
                 ASSERT_EQ(DrawnOver(Solid(size, kWhite), *picture, TRect::Of(size)), expected);
                 picture->RowFilters = {ours};
                 ASSERT_EQ(DecodedByLibpng(Saved(*picture)), expected);
@@ -99,7 +99,7 @@ TEST(PngReading, AcceptsUnusualButSoundFiles) {
 
 template <class Error>
 void ExpectRefusal(const char* name, const Bytes& file, const std::string& message = Error::kMessage) {
-    EXPECT_THAT([&] { Loaded(file); }, testing::ThrowsMessage<Error>(message)) << name;
+    EXPECT_THAT([&] { Opened(file); }, testing::ThrowsMessage<Error>(message)) << name;
 }
 
 TEST(PngReading, RefusesBadHeadersAndChunks) {
@@ -126,7 +126,7 @@ TEST(PngReading, RefusesBadHeadersAndChunks) {
     ExpectRefusal<EPNGInvalidPalette>("half an entry", PngFile({paletteHeader, Chunk("PLTE", Bytes(4)), kGrayData}));
     ExpectRefusal<EPNGInvalidPalette>("257 entries", PngFile({paletteHeader, Chunk("PLTE", Bytes(771)), kGrayData}));
     ExpectRefusal<EPNGInvalidPalette>("257 alphas", PngFile({kGrayHeader, Chunk("tRNS", Bytes(257)), kGrayData}));
-    for (size_t size = 0; size < sound.size(); ++size) EXPECT_THROW(Loaded(CutTo(size, sound)), Exception) << size;
+    for (size_t size = 0; size < sound.size(); ++size) EXPECT_THROW(Opened(CutTo(size, sound)), Exception) << size;
 }
 
 TEST(PngReading, RefusesBadImageData) {
@@ -170,17 +170,17 @@ TEST(PngReading, AppliesGammaToColorsAndPalettesButNotToGrayWithAlpha) {
 }
 
 TEST(PngReading, KeepsLowBytesApartAndDoesNotSaveThem) {
-    const auto picture = Loaded(PngFile({Ihdr({1, 1}, 16, Rgba), Idat({0, 1, 2, 3, 4, 5, 6, 7, 8})}));
+    const auto picture = Opened(PngFile({Ihdr({1, 1}, 16, Rgba), Idat({0, 1, 2, 3, 4, 5, 6, 7, 8})}));
     EXPECT_THAT(ToBytes(picture->DibRow(0).first(3)), ElementsAre(5, 3, 1));
     EXPECT_THAT(ToBytes(picture->LowByteRow(0).first(3)), ElementsAre(6, 4, 2));
     EXPECT_EQ(picture->AlphaRow(0)[0], 7);
-    EXPECT_THAT(ToBytes(Loaded(Saved(*picture))->LowByteRow(0).first(3)), ElementsAre(0, 0, 0));
+    EXPECT_THAT(ToBytes(Opened(Saved(*picture))->LowByteRow(0).first(3)), ElementsAre(0, 0, 0));
 }
 
 TEST(PngReading, InflatesTextWithinOneAllowanceForTheWholeFile) {
     const auto text = [](const Bytes& stream) { return Chunk("zTXt", Join({BytesOf("key"), {0, 0}, stream})); };
     const Bytes large = text(Deflated(Bytes(9 << 20, 'x')));
-    const auto picture = Loaded(PngFile({kGrayHeader, text({0x78, 0x20, 0, 0, 0, 1, 0, 0}),
+    const auto picture = Opened(PngFile({kGrayHeader, text({0x78, 0x20, 0, 0, 0, 1, 0, 0}),
                                          text(CutTo(6, Deflated(BytesOf("cut short")))), large, large, kGrayData}));
     std::vector<size_t> sizes;
     for (const auto& chunk : picture->ChunkItems)

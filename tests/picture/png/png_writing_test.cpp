@@ -47,14 +47,14 @@ TEST(PngWriting, WritesACopyAsTheFileCameApartFromChromaticities) {
                                Chunk("pHYs", {0, 0, 1, 2, 0, 0, 3, 4, 1}), Chunk("tIME", {7, 208, 1, 2, 3, 4, 5}),
                                Chunk("tEXt", {'k', 0, 'a', 0, 'b'})});
     const Bytes longText(10'000, 'x');
-    const auto original = Loaded(PngFile({before, Chunk("cHRM", Bytes(32)), Idat({0, 10, 20, 30}),
+    const auto original = Opened(PngFile({before, Chunk("cHRM", Bytes(32)), Idat({0, 10, 20, 30}),
                                           Chunk("zTXt", Join({{'k', 0, 0}, Deflated(longText)}))}));
     TPngPicture copy;
     original->AssignTo(copy);
     const Bytes file = Saved(copy);
     EXPECT_EQ(CutTo(8 + before.size(), file), CutTo(8 + before.size(), PngFile({before})));
     EXPECT_EQ(DecodedByLibpng(file), Solid({1, 1}, MakeRGB(10, 20, 30)));
-    EXPECT_EQ(Loaded(file)->ChunkItems.FindByClass<TChunkzTXt>()->Text, AsText(longText));
+    EXPECT_EQ(Opened(file)->ChunkItems.FindByClass<TChunkzTXt>()->Text, AsText(longText));
     EXPECT_THROW(copy.HeaderChunk().CopyChunk(*original->ChunkItems[1]), EPngError);
 }
 
@@ -74,7 +74,7 @@ TEST(PngWriting, ChoosesTheFilterWhoseOutputRepeatsMost) {
 }
 
 TEST(PngWriting, CutsTheDataIntoChunksAndTakesHighLevelsForNine) {
-    const auto picture = Loaded(NoiseFromLibpng({256, 200}, 8, Rgb, false, PNG_FILTER_NONE));
+    const auto picture = Opened(NoiseFromLibpng({256, 200}, 8, Rgb, false, PNG_FILTER_NONE));
     picture->SetIdatChunkSize(100);
     picture->DeflateLevel = 9;
     const Bytes file = Saved(*picture);
