@@ -1,8 +1,10 @@
 #include "front/loading/routing.h"
 
+#include "front/bitmap_turns.h"
 #include "front/ext_code.h"
 #include "front/loading/component_loader.h"
 #include "io/sniffer.h"
+#include "picture/png/png_picture.h"
 
 namespace velk {
 namespace {
@@ -16,6 +18,15 @@ bool FirstOf(LoadRequest& request, std::initializer_list<Loader*> loaders) {
         request.Size = {};
         return Attempt([&] { return load(request); }) && !request.Bitmap.IsEmpty();
     });
+}
+
+bool LoadPNGFile(LoadRequest& request) {
+    TBitmap picture;
+    if (!LoadPNGToBitmap(picture, request.FileName)) return false;
+    // The host gets pixels only, and they are already over white.
+    picture.TransparentColor.reset();
+    CopyToBitmap24(std::move(picture), request.Bitmap);
+    return true;
 }
 
 bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TExtCode extCode) {
@@ -36,9 +47,12 @@ bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TE
     }
 }
 
-bool LoadByExtension([[maybe_unused]] LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode) {
     switch (extCode) {
-        default: return false;
+        case TExtCode::Png: return FirstOf(request, {LoadPNGFile});
+
+        // The sniffer does not know PNG, so whatever it could not name may be one.
+        default: return content == FileFormat::Unknown && FirstOf(request, {LoadPNGFile});
     }
 }
 

@@ -96,4 +96,9 @@ WideString FileTextToWide(std::string_view text) {
     return fromGbk ? Utf8ToWide(*fromGbk) : wide;
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
+}
+
 }  // namespace velk

@@ -16,4 +16,7 @@ std::string WideToUtf8(WideView text);
 // Text from a file, whose encoding nothing declares: UTF-8 where it is valid, else GBK, else UTF-8 with U+FFFD.
 WideString FileTextToWide(std::string_view text);
 
+// Only ASCII letters have a case here, whatever the host's locale says.
+bool SameText(std::string_view a, std::string_view b);
+
 }  // namespace velk

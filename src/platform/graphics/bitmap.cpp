@@ -4,6 +4,8 @@
 
 #include "platform/graphics/bitmap_handles.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/dib_encoder.h"
 #include "platform/graphics/packed_rows.h"
 
 namespace velk {
@@ -36,7 +38,7 @@ void Convert(const DibSection& source, DibSection& target) {
 
 }  // namespace
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic(other) {
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(other), TransparentColor(other.TransparentColor) {
     AllocateForOverwrite(other.size_, other.format_);
     if (!section_) return;
     section_->SetColors(other.GetPalette());
@@ -113,11 +115,16 @@ bool TBitmap::SetHandle(VelkBitmapHandle handle) {
 
 void TBitmap::Draw(TCanvas& canvas, TRect area) const { canvas.CopyRect(area, *this, TRect::Of(size_)); }
 
+void TBitmap::LoadFromStream(TStream& stream) { *this = DecodeBmp(stream); }
+
+void TBitmap::SaveToStream(TStream& stream) { WriteBmp(*this, stream); }
+
 void TBitmap::Swap(TBitmap& other) noexcept {
     std::swap(section_, other.section_);
     std::swap(size_, other.size_);
     std::swap(format_, other.format_);
     std::swap(handle_, other.handle_);
+    std::swap(TransparentColor, other.TransparentColor);
     ++revision_;
     ++other.revision_;
 }
