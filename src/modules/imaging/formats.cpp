@@ -1,5 +1,7 @@
 #include "modules/imaging/formats.h"
 
+#include "modules/imaging/frame_counts.h"
+#include "modules/imaging/tiff/tiff_pages.h"
 #include "platform/graphics/dib_decoder.h"
 
 namespace velk::imaging {
@@ -15,7 +17,8 @@ int CountBmpFrames(TStream& stream) {
 TBitmap LoadBmpFrame(TStream& stream, int /*index*/) { return DecodeBmp(stream); }
 
 constexpr Format kFormats[] = {
-    {IsBmp, CountBmpFrames, LoadBmpFrame},
+    {IsJpeg, CountJpegFrames, nullptr}, {IsPng, CountPngFrames, nullptr},       {IsGif, CountGifFrames, nullptr},
+    {IsIcon, CountIconFrames, nullptr}, {IsTiff, CountTiffPages, LoadTiffPage}, {IsBmp, CountBmpFrames, LoadBmpFrame},
 };
 
 }  // namespace
