@@ -39,8 +39,6 @@ MetafileFrame Upright(const MetafileFrame& frame) {
             std::abs(frame.Height)};
 }
 
-size_t WmfHeaderOffset(ByteView file) { return ByteReader(file).U32LE() == kPlaceableKey ? kPlaceableHeaderSize : 0; }
-
 // The checksum is ignored: many writers get it wrong.
 PlaceableHeader ReadPlaceableHeader(ByteView file) {
     constexpr size_t kBoxOffset = 6;

@@ -78,6 +78,11 @@ enum class WmfFunction : uint16_t {
     StretchDib = 0x0F43,
 };
 
+// Behind the placeable header, if the file has one.
+inline size_t WmfHeaderOffset(ByteView file) {
+    return ByteReader(file).U32LE() == kPlaceableKey ? kPlaceableHeaderSize : 0;
+}
+
 struct WmfRecord {
     WmfFunction Function;
     ByteView Parameters;
