@@ -69,23 +69,18 @@ MetafileHeader ReadWmfHeader(ByteView file) {
     return header;
 }
 
-double DotsPerMillimetre(int32_t dots, int32_t millimetres) {
-    return dots > 0 && millimetres > 0 ? static_cast<double>(dots) / millimetres : kPixelsPerMillimetre;
-}
-
 MetafileHeader ReadEmfHeader(ByteView file) {
     constexpr size_t kDeviceOffset = 72;
     ByteReader in = ByteReader(file).At(kEmfRecordHeadSize);
     const MetafileFrame bounds = ReadFrame<int32_t>(in), frame = Upright(ReadFrame<int32_t>(in));
     in = ByteReader(file).At(kDeviceOffset);
-    const TSize dots{in.I32LE(), in.I32LE()}, millimetres{in.I32LE(), in.I32LE()};
+    const MetafileDevice device{{in.I32LE(), in.I32LE()}, {in.I32LE(), in.I32LE()}};
 
-    MetafileHeader header{.Enhanced = true,
-                          .DotsPerMillimetreX = DotsPerMillimetre(dots.Width, millimetres.Width),
-                          .DotsPerMillimetreY = DotsPerMillimetre(dots.Height, millimetres.Height)};
+    MetafileHeader header{.Enhanced = true};
+    if (!device.Dots.IsEmpty() && !device.Millimetres.IsEmpty()) header.Device = device;
     if (!IsEmpty(frame)) {
-        const double x = header.DotsPerMillimetreX / kHundredthsPerMillimetre;
-        const double y = header.DotsPerMillimetreY / kHundredthsPerMillimetre;
+        const double x = header.Device.DotsPerMillimetreX() / kHundredthsPerMillimetre;
+        const double y = header.Device.DotsPerMillimetreY() / kHundredthsPerMillimetre;
         header.Frame = {frame.X * x, frame.Y * y, frame.Width * x, frame.Height * y};
         header.Size = PixelSizeOf(frame, kPixelsPerMillimetre / kHundredthsPerMillimetre);
     } else if (bounds.Width >= 0 && bounds.Height >= 0) {

@@ -14,14 +14,22 @@ struct MetafileFrame {
     double X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// The device that a metafile was recorded for. The default has exactly kMetafileDpi, in whole millimetres.
+struct MetafileDevice {
+    TSize Dots{1920, 1440}, Millimetres{508, 381};
+
+    double DotsPerMillimetreX() const { return static_cast<double>(Dots.Width) / Millimetres.Width; }
+    double DotsPerMillimetreY() const { return static_cast<double>(Dots.Height) / Millimetres.Height; }
+};
+
 struct MetafileHeader {
     bool Enhanced = false;
     // In pixels; empty when the file tells no size and draws nothing that has one.
     TSize Size;
     size_t FirstRecord = 0;
-    // The picture in the units of the device that it was recorded for, and how many of those make a millimetre.
+    MetafileDevice Device;
+    // The picture, in the dots of that device.
     MetafileFrame Frame;
-    double DotsPerMillimetreX = 1, DotsPerMillimetreY = 1;
     // A Windows metafile expects its player to have mapped this logical rectangle to the frame.
     MetafileFrame Window;
 };

@@ -16,8 +16,7 @@ constexpr uint32_t kSourceCopy = 0x00CC0020;
 constexpr uint16_t kAnisotropic = 8;
 constexpr uint16_t kWmfVersion = 0x0300;
 constexpr uint32_t kEmfVersion = 0x00010000;
-// A reference device whose whole millimetres give exactly kMetafileDpi.
-constexpr TSize kDeviceDots{1920, 1440}, kDeviceMillimetres{508, 381};
+constexpr MetafileDevice kDevice;
 
 template <std::integral Field>
 Field Fit(std::integral auto value) {
@@ -136,8 +135,8 @@ void WriteEmf(const MetafileRecording& recording, TStream& stream) {
     header.U32LE(kEmfSignature).U32LE(kEmfVersion).U32LE(Fit<uint32_t>(kEmfHeaderSize + TotalSize(records)));
     header.U32LE(records.size() + 1).U16LE(kReservedHandles).U16LE(0);
     WriteFields<int32_t>(header, {0, 0, 0});  // No description and no palette.
-    WriteFields<int32_t>(header,
-                         {kDeviceDots.Width, kDeviceDots.Height, kDeviceMillimetres.Width, kDeviceMillimetres.Height});
+    WriteFields<int32_t>(
+        header, {kDevice.Dots.Width, kDevice.Dots.Height, kDevice.Millimetres.Width, kDevice.Millimetres.Height});
     WriteRecords(header.View(), records, stream);
 }
 

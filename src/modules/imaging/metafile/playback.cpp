@@ -28,7 +28,7 @@ bool PlayOn(TBitmap& pixels, int cell, Box area, ByteView file, const MetafileHe
     const Transform deviceToPixels = Transform::Onto(BoxOf(header.Frame)).Inverse().Then(Transform::Onto(area));
     WorkBudget budget;
     Surface surface(pixels, budget);
-    DeviceContext dc(surface, cell, {deviceToPixels, {header.DotsPerMillimetreX, header.DotsPerMillimetreY}}, budget);
+    DeviceContext dc(surface, cell, {deviceToPixels, header.Device}, budget);
     const ByteReader records = ByteReader(file).At(header.FirstRecord);
     try {
         if (header.Enhanced)

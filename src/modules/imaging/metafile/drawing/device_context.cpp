@@ -29,15 +29,16 @@ void DeviceContext::Select(const Object& object) {
     if (const auto* font = std::get_if<Font>(&object)) State.SelectedFont = *font;
     if (const auto* palette = std::get_if<Palette>(&object)) State.SelectedPalette = *palette;
     if (const auto* boxes = std::get_if<RegionBoxes>(&object))
-        ClipTo(WithBoxes(NewPath(), **boxes), RegionMode::Replace);
+        ClipTo(WithBoxes(NewPath(State.Map.DeviceToPixels()), **boxes), RegionMode::Replace);
 }
 
 void DeviceContext::DrawLines(const Path& path) {
-    if (!Collect(path)) Stroke(path);
+    if (collecting_) return path_->Append(path);
+    Stroke(path);
 }
 
 void DeviceContext::DrawArea(const Path& path) {
-    if (Collect(path)) return;
+    if (collecting_) return path_->Append(path);
     Fill(path, MixedInkOf(State.SelectedBrush), {.Rule = State.Rule});
     Stroke(path);
 }
@@ -74,11 +75,6 @@ void DeviceContext::CloseFigure() {
 
 void DeviceContext::WidenPath() {
     if (path_) widening_ = PenStroke();
-}
-
-bool DeviceContext::Collect(const Path& path) {
-    if (collecting_) path_->Append(path);
-    return collecting_;
 }
 
 void DeviceContext::DrawPath(PathUse use) {

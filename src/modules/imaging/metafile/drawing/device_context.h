@@ -19,7 +19,7 @@ public:
     void Save();
     // Counts from the first save when positive, and back from the last when negative.
     void Restore(int level);
-    // A region is selected as the clip.
+    // A region is selected as the clip, and is then in the units of the device.
     void Select(const Object& object);
 
     // For points in logical units.
@@ -38,8 +38,7 @@ public:
     void AbortPath();
     void CloseFigure();
     void WidenPath();
-    // False when no path is being collected.
-    bool Collect(const Path& path);
+    bool IsCollecting() const { return collecting_; }
     // These use up the collected path.
     struct PathUse {
         bool Fill = false, Stroke = false;

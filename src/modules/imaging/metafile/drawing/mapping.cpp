@@ -1,13 +1,12 @@
 #include "modules/imaging/metafile/drawing/mapping.h"
 
-#include "platform/metafile/metafile_header.h"
-
 namespace velk::metafile {
 
 void Mapping::SetMode(MapMode mode) {
+    // The extents are those of the whole device: a file may go on to set only one of the two.
     const auto measureIn = [&](double millimetres) {
-        windowExtent_ = {1 / millimetres, 1 / millimetres};
-        viewportExtent_ = {dotsPerMillimetre_.X, -dotsPerMillimetre_.Y};
+        windowExtent_ = {device_.Millimetres.Width / millimetres, device_.Millimetres.Height / millimetres};
+        viewportExtent_ = {1.0 * device_.Dots.Width, -1.0 * device_.Dots.Height};
     };
     if (mode == mode_) return;
     switch (mode) {
@@ -31,7 +30,7 @@ void Mapping::SetExtent(Point& extent, Point value) const {
 Transform Mapping::PageToPixels() const {
     Point scale{viewportExtent_.X / windowExtent_.X, viewportExtent_.Y / windowExtent_.Y};
     if (mode_ == MapMode::Isotropic) {
-        const Point dots = dotsPerMillimetre_;
+        const Point dots{device_.DotsPerMillimetreX(), device_.DotsPerMillimetreY()};
         const double millimetres = std::min(std::abs(scale.X) / dots.X, std::abs(scale.Y) / dots.Y);
         scale = {std::copysign(millimetres * dots.X, scale.X), std::copysign(millimetres * dots.Y, scale.Y)};
     }

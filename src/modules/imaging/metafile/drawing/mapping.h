@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "modules/imaging/metafile/raster/geometry.h"
+#include "platform/metafile/metafile_header.h"
 
 namespace velk::metafile {
 
@@ -21,8 +22,8 @@ enum class MapMode : uint32_t {
 // device that the file was recorded for, and from there to the pixels of the surface.
 class Mapping {
 public:
-    Mapping(const Transform& deviceToPixels, Point dotsPerMillimetre)
-        : deviceToPixels_(deviceToPixels), dotsPerMillimetre_(dotsPerMillimetre) {}
+    Mapping(const Transform& deviceToPixels, MetafileDevice device)
+        : deviceToPixels_(deviceToPixels), device_(device) {}
 
     Transform World;
     Point WindowOrigin, ViewportOrigin;
@@ -42,7 +43,7 @@ private:
     void SetExtent(Point& extent, Point value) const;
 
     Transform deviceToPixels_;
-    Point dotsPerMillimetre_;
+    MetafileDevice device_;
     MapMode mode_ = MapMode::Text;
     Point windowExtent_{1, 1}, viewportExtent_{1, 1};
 };

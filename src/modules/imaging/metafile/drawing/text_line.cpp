@@ -13,6 +13,8 @@ constexpr double kDefaultSize = 13;
 // In units of the font's size.
 constexpr double kRuleThickness = 0.06, kUnderlineDrop = 0.1, kStrikeOutDrop = -0.3;
 constexpr double kMostSqueeze = 0.6;
+// The budget for a shape grows with the square of the edges that share a row, and in a line of text all do.
+constexpr size_t kGlyphsAtOnce = 4;
 
 // Text is laid out in pixels along a level baseline, and then turned.
 struct TextFrame {
@@ -82,19 +84,27 @@ void PaintLayout(DeviceContext& dc, const Layout& layout, const TextFrame& frame
     const auto band = [&](double top, double bottom) {
         return Box{{0, top * frame.Size.Y}, {layout.End.X, bottom * frame.Size.Y}};
     };
-    Path letters = dc.NewPath(), rules = dc.NewPath(toPixels), background = dc.NewPath(toPixels);
-    for (const auto& [glyph, place] : layout.Glyphs) {
-        letters.SetTransform(
-            Transform::Onto(Box::At(place, {frame.Size.X * layout.Squeeze, frame.Size.Y})).Then(toPixels));
-        glyph->AddTo(letters);
-    }
-    if (dc.Collect(letters)) return;
+    const auto outlines = [&](std::span<const Layout::Placed> glyphs) {
+        Path path = dc.NewPath();
+        for (const auto& [glyph, place] : glyphs) {
+            path.SetTransform(
+                Transform::Onto(Box::At(place, {frame.Size.X * layout.Squeeze, frame.Size.Y})).Then(toPixels));
+            glyph->AddTo(path);
+        }
+        return path;
+    };
+    if (dc.IsCollecting()) return dc.DrawArea(outlines(layout.Glyphs));
 
+    Path background = dc.NewPath(toPixels), rules = dc.NewPath(toPixels);
     if (state.OpaqueBackground) {
         background.AddBox(band(-typeface.Ascent(), typeface.Descent()));
         dc.Fill(background, SolidInk(state.BackgroundColor));
     }
-    dc.Fill(letters, SolidInk(state.TextColor), {.Smooth = true});
+    for (std::span<const Layout::Placed> rest = layout.Glyphs; !rest.empty();) {
+        const size_t count = std::min(rest.size(), kGlyphsAtOnce);
+        dc.Fill(outlines(rest.first(count)), SolidInk(state.TextColor), {.Smooth = true});
+        rest = rest.subspan(count);
+    }
     if (state.SelectedFont.Underline) rules.AddBox(band(kUnderlineDrop, kUnderlineDrop + kRuleThickness));
     if (state.SelectedFont.StrikeOut) rules.AddBox(band(kStrikeOutDrop, kStrikeOutDrop + kRuleThickness));
     if (!rules.Figures().empty()) dc.Fill(rules, SolidInk(state.TextColor), {.Smooth = true});

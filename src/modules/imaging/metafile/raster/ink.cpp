@@ -6,7 +6,7 @@
 namespace velk::metafile {
 namespace {
 
-constexpr double kSolidCost = 0.4, kPatternCost = 4, kImageCost = 4, kGradientCost = 10, kBlendCost = 6,
+constexpr double kSolidCost = 0.3, kPatternCost = 4, kImageCost = 4, kGradientCost = 10, kBlendCost = 6,
                  kCombineCost = 1.5;
 
 void FillRun(std::span<Bgr> pixels, Bgr color) {

@@ -20,7 +20,7 @@ constexpr double kMaxPenWidth = 1 << 15;
 constexpr double kMaxMiterLimit = 20;
 constexpr double kShortestDashPeriod = 2;
 // A line that crosses itself often takes quadratic time, so a long one is drawn in pieces of this many points.
-constexpr size_t kStrokePiece = 64;
+constexpr size_t kStrokePiece = 16;
 
 cairo_t* NewContext(ByteSpan coverage, TSize size, size_t stride) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(coverage.data(), CAIRO_FORMAT_A8, size.Width,
@@ -89,7 +89,7 @@ public:
             1 + style_.Width / 2 * std::max(kSquareCapReach, style_.Join == LineJoin::Miter ? style_.MiterLimit : 0);
         roundEndCost_ = kEdgeCost * 2 * std::sqrt(style_.Width);
         dashCost_ =
-            4 * kEdgeCost + 2 * roundEndCost_ + 4 * kSmoothRowCost * std::min<double>(style_.Width, limits.Height());
+            8 * kEdgeCost + 2 * roundEndCost_ + 8 * kSmoothRowCost * std::min<double>(style_.Width, limits.Height());
         if (!style_.Dashes.empty())
             dashesPerPixel_ = style_.Dashes.size() / std::reduce(style_.Dashes.begin(), style_.Dashes.end()) / 2;
     }

@@ -6,7 +6,7 @@
 namespace velk::metafile {
 namespace {
 
-constexpr double kRectCost = 64;
+constexpr double kRegionCost = 300, kRectCost = 64;
 
 TRect RectOf(const cairo_rectangle_int_t& rect) { return TRect::At({rect.x, rect.y}, {rect.width, rect.height}); }
 
@@ -17,6 +17,12 @@ cairo_region_t* NewRegion(std::span<const TRect> rects) {
         if (!rect.IsEmpty()) converted.push_back({rect.Left, rect.Top, rect.Width(), rect.Height()});
     if (converted.empty()) return cairo_region_create();
     return cairo_region_create_rectangles(converted.data(), static_cast<int>(converted.size()));
+}
+
+double TotalHeight(const Region& region) {
+    double height = 0;
+    for (int i = 0; i < region.Count(); ++i) height += region[i].Height();
+    return height;
 }
 
 void RequireMemory(cairo_status_t status) {
@@ -37,15 +43,12 @@ Region Region::Combined(const Region& other, RegionMode mode, WorkBudget& budget
                          : mode == RegionMode::Or  ? cairo_region_union
                          : mode == RegionMode::Xor ? cairo_region_xor
                                                    : cairo_region_subtract;
-    // One tall band of either is walked again for every band of the other that cuts it.
-    const TRect a = Bounds(), b = other.Bounds();
-    const double cuts = std::min(1.0 * Count() * other.Count(),
-                                 1.0 * std::max(a.Width(), b.Width()) * std::max(a.Height(), b.Height()));
-    budget.Spend(kRectCost * (Count() + other.Count()) + 4 * cuts);
+    // A tall rectangle of either is cut at every band of the other, but at most at every row.
+    const double cuts = std::min(2.0 * Count() * other.Count(), TotalHeight(*this) + TotalHeight(other));
+    budget.Spend(kRegionCost + kRectCost * (Count() + other.Count() + cuts));
 
     Region result(cairo_region_copy(region_.get()));
     RequireMemory(combine(result.region_.get(), other.region_.get()));
-    budget.Spend(kRectCost * result.Count());
     return result;
 }
 

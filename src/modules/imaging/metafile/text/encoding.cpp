@@ -110,7 +110,7 @@ Text DecodeUtf16(WideView units, std::span<const Point> advances, const Font& fo
     Text text{WideToUtf32(units), AdvancesByCharacter(advances, isHighSurrogate)};
     if (HasOwnEncoding(font))
         for (char32_t& character : text.Characters)
-            if ((character & ~kSymbolPage) <= UINT8_MAX && (character <= UINT8_MAX || character >= kSymbolPage))
+            if (const char32_t page = character & ~0xFFu; page == 0 || page == kSymbolPage)
                 character = SymbolOf(static_cast<uint8_t>(character), font);
     return text;
 }

@@ -12,6 +12,9 @@ constexpr double kTypefaceCost = 5e6, kGlyphCost = 30'000;
 constexpr double kBlankAdvance = 0.5;
 constexpr double kSlantOfFalseItalic = 0.2;
 
+constexpr bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
+constexpr bool IsPrivate(char32_t character) { return character >= 0xE000 && character <= 0xF8FF; }
+
 // A configuration of our own leaves the host's alone, and loads without complaining on standard error.
 FcConfig* Configuration() {
     static const auto configuration = [] {
@@ -145,7 +148,6 @@ Typeface::Typeface(const Font& font, FontFiles& files, WorkBudget& budget)
 }
 
 FT_Face Typeface::FaceWith(char32_t character) {
-    constexpr char32_t kFirstPrivate = 0xE000, kLastPrivate = 0xF8FF;
     if (!candidates_) return nullptr;
     for (FcPattern* font : std::span(candidates_->fonts, candidates_->nfont)) {
         FcCharSet* characters = nullptr;
@@ -153,7 +155,7 @@ FT_Face Typeface::FaceWith(char32_t character) {
             FcCharSetHasChar(characters, character))
             if (const FT_Face face = files_.Open(*font)) return face;
         // A private code means something else in every font.
-        if (character >= kFirstPrivate && character <= kLastPrivate) break;
+        if (IsPrivate(character)) break;
     }
     return nullptr;
 }
@@ -161,7 +163,11 @@ FT_Face Typeface::FaceWith(char32_t character) {
 const Glyph& Typeface::GlyphOf(char32_t character) {
     if (const auto known = glyphs_.find(character); known != glyphs_.end()) return known->second;
     budget_.Spend(kGlyphCost);
-    return glyphs_[character] = character < U' ' ? Glyph{} : LoadGlyph(FaceWith(character), character, italic_);
+    if (IsControl(character)) return glyphs_[character];
+    FT_Face face = FaceWith(character);
+    // Any font has a box to show that a letter is missing. A missing ornament is better left out.
+    if (face == nullptr && !IsPrivate(character)) face = FaceWith(U' ');
+    return glyphs_[character] = LoadGlyph(face, character, italic_);
 }
 
 // The figure in a font's own tables is computed in different ways; writers expect that of running lower-case text.

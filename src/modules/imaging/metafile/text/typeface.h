@@ -47,7 +47,6 @@ class Typeface {
 public:
     Typeface(const Font& font, FontFiles& files, WorkBudget& budget);
 
-    // Blank when no font has the character.
     const Glyph& GlyphOf(char32_t character);
 
     // In units of the font's size.
