@@ -4,12 +4,17 @@
 #include "platform/base/numbers.h"
 
 namespace velk::metafile {
+namespace {
+
+DrawingState FirstState(const Mapping& mapping, TSize surface) {
+    const Region all(TRect::Of(surface));
+    return {.Map = mapping, .Clip = all, .OuterClip = all};
+}
+
+}  // namespace
 
 DeviceContext::DeviceContext(Surface& surface, int cell, const Mapping& mapping, WorkBudget& budget)
-    : State{.Map = mapping, .Clip = Region(TRect::Of(surface.Size())), .OuterClip = State.Clip},
-      surface_(surface),
-      cell_(cell),
-      budget_(budget) {}
+    : State(FirstState(mapping, surface.Size())), surface_(surface), cell_(cell), budget_(budget) {}
 
 void DeviceContext::Save() {
     budget_.Spend(4 * sizeof State);
