@@ -48,14 +48,20 @@ TiffFile::TiffFile(TStream& stream)
 tmsize_t TiffFile::Read(thandle_t file, void* buffer, tmsize_t count) noexcept {
     TiffFile& self = *static_cast<TiffFile*>(file);
     const ByteSpan target(static_cast<uint8_t*>(buffer), std::min<uint64_t>(count, self.readAllowance_));
-    const size_t read = Attempt([&] { return self.stream_.Read(target); });
+    const size_t read = Attempt([&] {
+        if (!self.readAhead_) self.readAhead_.emplace(self.stream_);
+        return self.readAhead_->ReadInto(target);
+    });
     self.readAllowance_ -= read;
     return static_cast<tmsize_t>(read);
 }
 
 toff_t TiffFile::Seek(thandle_t file, toff_t offset, int whence) noexcept {
-    TStream& stream = static_cast<TiffFile*>(file)->stream_;
-    return Attempt([&] { return stream.Seek(static_cast<int64_t>(offset), OriginOf(whence)); });
+    TiffFile& self = *static_cast<TiffFile*>(file);
+    const auto distance = static_cast<int64_t>(offset);
+    if (whence == SEEK_SET && self.readAhead_ && self.readAhead_->Position() == distance) return offset;
+    self.readAhead_.reset();
+    return Attempt([&] { return self.stream_.Seek(distance, OriginOf(whence)); });
 }
 
 }  // namespace velk::imaging

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/streams/stream.h"
+#include "platform/streams/stream_reader.h"
 
 namespace velk::imaging {
 
@@ -34,6 +34,8 @@ private:
     static toff_t Seek(thandle_t file, toff_t offset, int whence) noexcept;
 
     TStream& stream_;
+    // Reads ahead for as long as libtiff reads on: strips are often a few kilobytes each, and system calls are dear.
+    std::optional<StreamReader> readAhead_;
     uint64_t size_;
     uint64_t readAllowance_;
     std::unique_ptr<TIFF, decltype(&TIFFClose)> handle_;
