@@ -55,16 +55,20 @@ void TPictureGraphic::SetColorLayouts(const TColorLayout& target, TColorOptionSe
 }
 
 void TPictureGraphic::AllocateTarget() {
-    AllocateForOverwrite({ImageProperties.Width, ImageProperties.Height}, ColorManager.TargetPixelFormat().value());
+    const TPixelFormat format = ColorManager.TargetPixelFormat().value();
+    AllocateForOverwrite({ImageProperties.Width, ImageProperties.Height}, ColorsOnly ? pf24bit : format);
+    targetRow_.reset();
+    if (GetPixelFormat() != format) targetRow_.emplace(TSize{GetWidth(), 1}, format);
 }
 
-void TPictureGraphic::SetWholePalette(std::vector<Bgr> palette) {
-    palette.resize(GetPalette().size());
-    SetPalette(palette);
+void TPictureGraphic::SetTargetPalette(std::vector<Bgr> palette) {
+    palette.resize(ColorTable().size());
+    (targetRow_ ? *targetRow_ : Section()).SetColors(palette);
 }
 
 void TPictureGraphic::TransferRow(std::span<const ByteView> planes, int y) {
-    ColorManager.ConvertPixels(planes, ScanLine(y), GetWidth());
+    ColorManager.ConvertPixels(planes, targetRow_ ? targetRow_->Row(0) : ScanLine(y), GetWidth());
+    if (targetRow_) targetRow_->ReadRow(0, Row(y));
     Progress({.Stage = TProgressStage::Running,
               .Percent = static_cast<int>(int64_t{100} * progressRect_.Top / GetHeight()),
               .RedrawNow = true,

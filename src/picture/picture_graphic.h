@@ -72,7 +72,7 @@ protected:
     // Makes room for the picture of ImageProperties in the target layout. Every row is then to be written.
     void AllocateTarget();
     // The entries that the palette lacks are black.
-    void SetWholePalette(std::vector<Bgr> palette);
+    void SetTargetPalette(std::vector<Bgr> palette);
     // Converts one row of each plane into a row of the bitmap, and reports it as the next one done.
     void TransferRow(std::span<const ByteView> planes, int y);
 
@@ -84,6 +84,8 @@ protected:
 private:
     int64_t basePosition_ = 0;
     TRect progressRect_;
+    // One row in the target layout, when the bitmap is 24-bit instead.
+    std::optional<DibSection> targetRow_;
 };
 
 }  // namespace velk

@@ -184,7 +184,7 @@ void TPSDGraphic::LoadFromStream(TStream& stream) {
     PsdRows rows(stream, ImageProperties);
     AllocateTarget();
     if (scheme == schIndexed) ReadPalette(stream);
-    if (scheme == schGray) SetPalette(ColorManager.GrayRampPalette(ImageProperties.Flags.MinIsWhite));
+    if (scheme == schGray) SetTargetPalette(ColorManager.GrayRampPalette(ImageProperties.Flags.MinIsWhite));
 
     NextPhase(kTransferring);
     for (int y = 0; y < GetHeight(); ++y) TransferRow(rows.ReadRows(y), y);
@@ -198,7 +198,7 @@ void TPSDGraphic::ReadPalette(TStream& stream) {
     Require(count > 0, "indexed picture without colours");
     ByteReader colors(in.Take(3 * count));
     const std::array planes{colors.Take(count), colors.Take(count), colors.Take(count)};
-    SetWholePalette(ColorManager.PaletteFromPlanes(planes, TPaletteLayout::ThreePlanes8, count, false));
+    SetTargetPalette(ColorManager.PaletteFromPlanes(planes, TPaletteLayout::ThreePlanes8, count, false));
 }
 
 }  // namespace velk

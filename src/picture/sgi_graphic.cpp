@@ -140,7 +140,7 @@ void TSGIGraphic::LoadFromStream(TStream& stream) {
     SetColorLayouts({.Scheme = SchemeOf(channels, schBGR, schBGRA), .SamplesPerPixel = channels}, {.SwapBytes = true});
     SgiRows rows(stream, BasePosition(), ImageProperties);
     AllocateTarget();
-    if (channels == 1) SetPalette(ColorManager.GrayRampPalette(false));
+    if (channels == 1) SetTargetPalette(ColorManager.GrayRampPalette(false));
 
     NextPhase(kTransferring);
     for (int row = 0; row < GetHeight(); ++row) TransferRow(rows.ReadRows(row), GetHeight() - 1 - row);

@@ -16,13 +16,17 @@ inline void LoadBytes(TGraphic& graphic, const Bytes& file) {
     graphic.LoadFromStream(stream);
 }
 
-// None when the load throws.
+// None when the load throws. Decoding straight to 24 bits has to give the same picture.
 template <class Graphic>
 std::optional<Picture> DecodeAs(const Bytes& file) {
+    Graphic stored, direct;
+    direct.ColorsOnly = true;
     return Attempt([&] {
-        Graphic graphic;
-        LoadBytes(graphic, file);
-        return std::optional(PictureOf(graphic));
+        LoadBytes(stored, file);
+        LoadBytes(direct, file);
+        EXPECT_EQ(direct.GetPixelFormat(), pf24bit);
+        EXPECT_TRUE(PictureOf(direct) == PictureOf(stored));
+        return std::optional(PictureOf(stored));
     });
 }
 

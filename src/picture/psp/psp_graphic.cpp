@@ -144,10 +144,10 @@ void TPSPGraphic::LoadFromStream(TStream& stream) {
     AllocateTarget();
     if (palette) {
         const ByteView entries[] = {*palette};
-        SetWholePalette(ColorManager.PaletteFromPlanes(entries, TPaletteLayout::Quads8,
-                                                       palette->size() / kPspPaletteEntrySize, true));
+        SetTargetPalette(ColorManager.PaletteFromPlanes(entries, TPaletteLayout::Quads8,
+                                                        palette->size() / kPspPaletteEntrySize, true));
     } else if (ImageProperties.ColorScheme == schGray) {
-        SetPalette(ColorManager.GrayRampPalette(false));
+        SetTargetPalette(ColorManager.GrayRampPalette(false));
     }
 
     NextPhase(kTransferring);
