@@ -95,6 +95,7 @@ TEST(PspGraphic, DecodesOrRefuses) {
         {"short plane", color.Of({red, green, {3, {0}}}), std::nullopt},
         {"short packed plane", packed.Of({{0, {131, 'a'}}}), std::nullopt},
         {"damaged deflate", Psp{8, {2, 1}, true, kDeflate}.Of({{0, {0x78, 0x9C, 0xFF, 0xFF}}}), std::nullopt},
+        {"millions of rows", Psp{8, {1, 1 << 21}, true, kDeflate}.Of({{0, Deflate(Bytes(1 << 21))}}), std::nullopt},
         {"unknown compression", Psp{.Packing = 3}.Of({red, green, blue}), std::nullopt},
         {"version 2", Psp{.Version = 2}.Of({red, green, blue}), std::nullopt},
     };

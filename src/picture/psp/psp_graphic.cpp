@@ -15,6 +15,9 @@ constexpr uint16_t kTrueColorDepth = 24;
 constexpr uint8_t kPerCentimeter = 2;
 constexpr float kCentimetersPerInch = 2.54f;
 
+// Far beyond any real picture. A small deflated file can hold half a billion rows of one pixel, each costing its time.
+constexpr int kMaxRows = 1 << 20;
+
 TCompressionKind CompressionOf(uint16_t code) {
     constexpr TCompressionKind kKinds[] = {TCompressionKind::None, TCompressionKind::RunLength, TCompressionKind::LZ77};
     return code < std::size(kKinds) ? kKinds[code] : TCompressionKind::Unknown;
@@ -69,6 +72,7 @@ TColorLayout TargetLayoutOf(const TColorLayout& source, const PspLayer& layer) {
 class PspRows {
 public:
     PspRows(TStream& stream, const PspLayer& layer, const TImageProperties& image) {
+        Require(image.Height <= kMaxRows, "too many rows");
         const uint64_t width = layer.Width > 0 ? layer.Width : image.Width;
         const uint64_t height = layer.Height > 0 ? layer.Height : image.Height;
         const int64_t spareColumns = width - image.Width, spareRows = height - image.Height;
