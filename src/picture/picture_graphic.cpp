@@ -1,6 +1,6 @@
 #include "picture/picture_graphic.h"
 
-#include "platform/streams/handle_stream.h"
+#include "core/streams/wide_file_stream.h"
 
 namespace velk {
 namespace {
@@ -25,9 +25,8 @@ void TPictureGraphic::Assign(const TBitmap& source) {
     TBitmap::operator=(source);
 }
 
-bool TPictureGraphic::ProbeFile(const std::string& path) const {
-    THandleStream stream(File::Open(path, FileAccess::Read));
-    if (!stream.Handle()) throw EInOutError("Cannot open file " + path);
+bool TPictureGraphic::ProbeFile(WideView fileName) const {
+    TWideFileStream stream(fileName);
     return ProbeStream(stream);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/color/color_manager.h"
+#include "platform/base/text.h"
 #include "platform/graphics/bitmap.h"
 
 namespace velk {
@@ -46,8 +47,8 @@ public:
     // Takes the pixels, and the properties of a source that has them.
     void Assign(const TBitmap& source);
 
-    // Throws EInOutError when the file cannot be opened.
-    bool ProbeFile(const std::string& path) const;
+    // Throws when the file cannot be opened.
+    bool ProbeFile(WideView fileName) const;
     // Whether the stream looks like this format. Its position stays.
     virtual bool ProbeStream(TStream& stream) const;
     // Reads the header at the stream's position into ImageProperties; false when it is not of this format.

@@ -1,5 +1,6 @@
 #include "picture/wbmp_image.h"
 
+#include "core/streams/wide_file_stream.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
 #include "platform/graphics/canvas.h"
@@ -74,7 +75,8 @@ void TWBMPImage::LoadFromStream(TStream& stream) {
 
 bool TWBMPImage::LoadFromWideFile(WideView name) {
     return Attempt([&] {
-        LoadFromFile(WideToUtf8(name));
+        TWideFileStream stream(name, FileMode::ReadShared);
+        LoadFromStream(stream);
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "front/ext_code.h"
 #include "front/loading/component_loader.h"
+#include "front/loading/picture_loader.h"
 #include "io/sniffer.h"
 
 namespace velk {
@@ -32,12 +33,21 @@ bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TE
 
         case FileFormat::Bmp: return FirstOf(request, {LoadWithImageIO});
 
+        case FileFormat::Photoshop: return FirstOf(request, {LoadByPicture});
+
         default: return false;
     }
 }
 
-bool LoadByExtension([[maybe_unused]] LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
     switch (extCode) {
+        case TExtCode::Wbmp: return FirstOf(request, {LoadWBMPFile});
+
+        case TExtCode::Sgi:
+        case TExtCode::PhotoCd:
+        case TExtCode::Photoshop:
+        case TExtCode::PaintShopPro: return FirstOf(request, {LoadByPicture});
+
         default: return false;
     }
 }
