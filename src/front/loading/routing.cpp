@@ -4,6 +4,7 @@
 #include "front/ext_code.h"
 #include "front/loading/component_loader.h"
 #include "front/loading/system_decoder.h"
+#include "front/loading/picture_loader.h"
 #include "io/sniffer.h"
 #include "picture/png/png_picture.h"
 
@@ -55,6 +56,8 @@ bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TE
         case FileFormat::Wmf:
         case FileFormat::Emf: return FirstOf(request, {LoadWithSystemDecoder});
 
+        case FileFormat::Photoshop: return FirstOf(request, {LoadByPicture});
+
         default: return false;
     }
 }
@@ -65,6 +68,16 @@ bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode)
 
         // The sniffer does not know PNG, so whatever it could not name may be one.
         default: return content == FileFormat::Unknown && FirstOf(request, {LoadPNGFile});
+bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Wbmp: return FirstOf(request, {LoadWBMPFile});
+
+        case TExtCode::Sgi:
+        case TExtCode::PhotoCd:
+        case TExtCode::Photoshop:
+        case TExtCode::PaintShopPro: return FirstOf(request, {LoadByPicture});
+
+        default: return false;
     }
 }
 

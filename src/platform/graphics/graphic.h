@@ -43,6 +43,9 @@ public:
     void SaveToFile(const std::string& path);
 
     std::function<void(const TGraphicProgress&)> OnProgress;
+    // Set before a load by an owner who needs neither indexes nor alpha. The graphic may then decode straight to
+    // 24 bits, which spares the memory of a second picture.
+    bool ColorsOnly = false;
 
 protected:
     void Progress(const TGraphicProgress& progress) const {
@@ -50,7 +53,7 @@ protected:
     }
 
     TGraphic() = default;
-    // Whoever watches one graphic has not asked to watch its copies.
+    // What an owner has asked of one graphic does not hold for its copies.
     TGraphic(const TGraphic& /*other*/) {}
     TGraphic& operator=(const TGraphic& /*other*/) { return *this; }
 };

@@ -50,6 +50,7 @@ void TPicture::LoadFromFile(const std::string& path) {
     const std::optional<TFileFormat> format = FindFileFormat(extension);
     if (!format) throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
     std::unique_ptr<TGraphic> graphic = format->GraphicClass();
+    graphic->ColorsOnly = ColorsOnly;
     graphic->LoadFromFile(path);
     graphic_ = std::move(graphic);
 }

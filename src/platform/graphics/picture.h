@@ -38,6 +38,9 @@ public:
     // Null until a load has succeeded.
     TGraphic* Graphic() { return graphic_.get(); }
 
+    // Handed to each graphic before it loads.
+    bool ColorsOnly = false;
+
 private:
     std::unique_ptr<TGraphic> graphic_;
 };
