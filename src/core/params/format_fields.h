@@ -32,6 +32,8 @@ struct JpegFields {
     int JpegScaleUsed = 1;
     bool JpegApplyOrientation = false;
     bool JpegGetExifThumbnail = false;
+    // Leaves ExifThumbnail empty, for a caller that will not look at it.
+    bool SkipExifThumbnail = false;
 };
 
 enum class TTiffCompression : uint8_t {
