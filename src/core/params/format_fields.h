@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/metadata/marker_list.h"
+#include "core/params/tiff_coders.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
 #include "platform/system/process.h"
@@ -71,6 +72,8 @@ struct TiffFields {
     int TiffImageCount = 0;
     int TiffFillOrder = 1;
     bool TiffByteOrderII = true;
+    TTiffDecompressProc TiffLZWDecompress = DefaultTIFFLZWDecompress;
+    TTiffCompressProc TiffLZWCompress = DefaultTIFFLZWCompress;
 };
 
 enum class TGifDisposal : uint8_t { Unspecified, Keep, RestoreBackground, RestorePrevious };
