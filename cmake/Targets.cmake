@@ -22,13 +22,17 @@ function(velk_export_only target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
-# A module that the library loads at run time, built from the sources below the current folder.
+# A module that the library loads at run time, built from the sources below the current folder. Tests and
+# fuzzers link the same code as ${target}Objects.
 function(velk_add_module target)
     cmake_parse_arguments(PARSE_ARGV 1 module "" FILE "EXPORTS;LINKS")
+    add_library(${target}Objects OBJECT)
+    velk_add_folders(${target}Objects ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target}Objects PUBLIC VelkPlatform velk_internal_headers ${module_LINKS})
+
     add_library(${target} MODULE)
-    velk_add_folders(${target} ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${module_FILE})
-    target_link_libraries(${target} PRIVATE VelkPlatform velk_internal_headers ${module_LINKS})
+    target_link_libraries(${target} PRIVATE ${target}Objects)
     velk_export_only(${target} ${module_EXPORTS})
     velk_lives_beside_siblings(${target})
 endfunction()

@@ -1,6 +1,7 @@
 #include "front/library_state.h"
 
 #include "io/startup.h"
+#include "platform/imaging/imaging_module.h"
 
 namespace velk {
 namespace {
@@ -10,7 +11,10 @@ constinit std::shared_ptr<LibraryState> state;
 // Runs when the host loads and unloads the library.
 const struct LibraryLifetime {
     LibraryLifetime() { Attempt(StaticInitialize); }
-    ~LibraryLifetime() { StaticFinalize(); }
+    ~LibraryLifetime() {
+        ReleaseImagingModule();
+        StaticFinalize();
+    }
 } kLifetime;
 
 }  // namespace

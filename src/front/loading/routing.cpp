@@ -2,6 +2,7 @@
 
 #include "front/ext_code.h"
 #include "front/loading/component_loader.h"
+#include "front/loading/system_decoder.h"
 #include "io/sniffer.h"
 
 namespace velk {
@@ -18,9 +19,17 @@ bool FirstOf(LoadRequest& request, std::initializer_list<Loader*> loaders) {
     });
 }
 
+bool LoadWithSystemDecoder(LoadRequest& request) { return GdipLoadToBitmap(request.FileName, request.Bitmap); }
+
+bool LoadPageWithSystemDecoder(LoadRequest& request) {
+    return GdipLoadFrameToBitmap(request.FileName, request.Bitmap, request.PageCount, request.PageIndex);
+}
+
 bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TExtCode extCode) {
     switch (content) {
         case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO});
+
+        case FileFormat::Tiff: return FirstOf(request, {LoadPageWithSystemDecoder});
 
         case FileFormat::Gif:
         case FileFormat::Pcx:
@@ -30,7 +39,10 @@ bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TE
         case FileFormat::PortableMap:
         case FileFormat::Dcx: return FirstOf(request, {LoadWithImageIO});
 
-        case FileFormat::Bmp: return FirstOf(request, {LoadWithImageIO});
+        case FileFormat::Bmp: return FirstOf(request, {LoadWithSystemDecoder, LoadWithImageIO});
+
+        case FileFormat::Wmf:
+        case FileFormat::Emf: return FirstOf(request, {LoadWithSystemDecoder});
 
         default: return false;
     }

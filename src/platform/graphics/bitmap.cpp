@@ -4,6 +4,8 @@
 
 #include "platform/graphics/bitmap_handles.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/dib_encoder.h"
 #include "platform/graphics/packed_rows.h"
 
 namespace velk {
@@ -112,6 +114,10 @@ bool TBitmap::SetHandle(VelkBitmapHandle handle) {
 }
 
 void TBitmap::Draw(TCanvas& canvas, TRect area) const { canvas.CopyRect(area, *this, TRect::Of(size_)); }
+
+void TBitmap::LoadFromStream(TStream& stream) { *this = DecodeBmp(stream); }
+
+void TBitmap::SaveToStream(TStream& stream) { WriteBmp(*this, stream); }
 
 void TBitmap::Swap(TBitmap& other) noexcept {
     std::swap(section_, other.section_);

@@ -72,6 +72,9 @@ public:
     bool Modified = false;
 
     void Draw(TCanvas& canvas, TRect area) const override;
+    // As a BMP file. Loading gives 24 bits, or throws and changes nothing; saving keeps the pixel format.
+    void LoadFromStream(TStream& stream) override;
+    void SaveToStream(TStream& stream) override;
 
 private:
     void Swap(TBitmap& other) noexcept;

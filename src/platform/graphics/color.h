@@ -31,6 +31,12 @@ constexpr TColor ToPlatformColor(Bgr color) { return color.R | color.G << 8 | co
 inline constexpr Bgr kBlack = MakeGray(0);
 inline constexpr Bgr kWhite = MakeGray(255);
 
+// The pixel's colours are not yet multiplied by its alpha.
+constexpr Bgr OverWhite(Bgra pixel) {
+    const auto blend = [&](uint8_t level) { return static_cast<uint8_t>(255 - ((255 - level) * pixel.A + 127) / 255); };
+    return {blend(pixel.B), blend(pixel.G), blend(pixel.R)};
+}
+
 // Entry i of `count` evenly spaced grays from black to white.
 constexpr ColorTable GrayRamp(int count = 256) {
     ColorTable table{};

@@ -26,6 +26,21 @@ void MapPacked(ByteView packed, unsigned bits, std::span<Pixel> row, auto pixelO
     }
 }
 
+// Four pixels at a time: scanned pages are large, and nothing else in their decoding costs as much.
+void ExpandBilevel(ByteView packed, const ColorTable& palette, std::span<Bgr> row) {
+    std::array<std::array<Bgr, 4>, 16> nibbles;
+    for (size_t value = 0; value < nibbles.size(); ++value)
+        for (size_t k = 0; k < 4; ++k) nibbles[value][k] = palette[value >> (3 - k) & 1];
+
+    const size_t wholeBytes = std::min(packed.size(), row.size() / 8);
+    for (size_t i = 0; i < wholeBytes; ++i) {
+        const uint8_t byte = packed[i];
+        std::memcpy(&row[8 * i], nibbles[byte >> 4].data(), sizeof nibbles[0]);
+        std::memcpy(&row[8 * i + 4], nibbles[byte & 0x0F].data(), sizeof nibbles[0]);
+    }
+    MapPacked<1>(packed.subspan(wholeBytes), row.subspan(8 * wholeBytes), [&](uint8_t bit) { return palette[bit]; });
+}
+
 VELK_VECTORIZED void SwapOuterBytes(Bgr* row, size_t count) {
     for (size_t x = 0; x < count; ++x) row[x] = {row[x].R, row[x].G, row[x].B};
 }
@@ -33,6 +48,7 @@ VELK_VECTORIZED void SwapOuterBytes(Bgr* row, size_t count) {
 }  // namespace
 
 void ExpandRow(ByteView packed, unsigned bits, const ColorTable& palette, std::span<Bgr> row) {
+    if (bits == 1) return ExpandBilevel(packed, palette, row);
     MapPacked(packed, bits, row, [&](uint8_t index) { return palette[index]; });
 }
 
