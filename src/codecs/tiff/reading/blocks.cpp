@@ -10,7 +10,7 @@ namespace {
 constexpr int kMaxPlanes = 10;
 constexpr uint64_t kMaxRowBytes = 1 << 28;
 
-using Planes = std::vector<std::unique_ptr<TiffRowDecoder>>;
+using Planes = std::vector<std::unique_ptr<TiffStripDecoder>>;
 
 // A single sample is stored alike either way.
 int PlaneCountOf(const TTIFFVars& page) {
@@ -38,10 +38,10 @@ void TIFFUndoPredictor(const TTIFFVars& page, ByteSpan row) {
 }
 
 // Interleaves separate planes, so that all that follows knows one layout only.
-bool DecodeSamples(const Planes& planes, ByteSpan row, ByteSpan planeRow) {
-    if (planes.size() == 1) return planes[0]->TIFFDecodeRow(row);
+bool TIFFDecodeRow(const Planes& planes, ByteSpan row, ByteSpan planeRow) {
+    if (planes.size() == 1) return planes[0]->DecodeRow(row);
     for (size_t plane = 0; plane < planes.size(); ++plane) {
-        if (!planes[plane]->TIFFDecodeRow(planeRow)) return false;
+        if (!planes[plane]->DecodeRow(planeRow)) return false;
         for (size_t x = 0; x < planeRow.size(); ++x) row[x * planes.size() + plane] = planeRow[x];
     }
     return true;
@@ -62,7 +62,7 @@ void TIFFPlaceRows(PageJob& job, TiffBlock block, std::span<const CodedRange> ra
     const size_t left = block.Corner.X;
     const size_t count = std::min<size_t>(block.Size.Width, page.ImageWidth - left);
     for (int y = block.Corner.Y; y < block.Corner.Y + block.Size.Height; ++y) {
-        if (!DecodeSamples(planes, samples, planeRow)) return;
+        if (!TIFFDecodeRow(planes, samples, planeRow)) return;
         if (page.BitsPerSample == 16 && page.Order != kNativeOrder)
             for (uint16_t& word : ViewAs<uint16_t>(ByteSpan(samples))) word = SwapBytes(word);
         TIFFUndoPredictor(page, samples);
