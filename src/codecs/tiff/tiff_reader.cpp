@@ -113,7 +113,8 @@ int ReadTIFFStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         const TTIFFVars page = ReadTIFFVars(directory, params.TiffTileIndex != -1);
         params.SetImageCount(chain.Count);
         DescribeTIFFPage(directory, page, params);
-        Require(options.ThumbnailMode || (page.ImageWidth > 0 && page.ImageLength > 0), "TIFF page without a size");
+        // So it is in nearly every EXIF block, which is too often for an exception.
+        if (!options.ThumbnailMode && (page.ImageWidth < 1 || page.ImageLength < 1)) return progress.Abort();
         if (options.Preview) return;
         const PageBudget budget = options.ThumbnailMode ? ThumbnailBudget(directory) : PictureBudget(directory, page);
         ReadPixels({directory, page, bitmap, params, progress, budget}, mask, options);
