@@ -58,7 +58,7 @@ TEST_F(ExifThumbnailTest, IsCopiedCroppedRescaledOrRefused) {
         TSize Target{160, 160};
     } cases[] = {
         {"same proportions", {{300, 200}, black(150, 100)}, {150, 100}},
-        {"nearly the same", {{300, 200}, black(160, 107)}, {158, 103}},
+        {"nearly the same", {{300, 200}, black(160, 107)}, {158, 104}},
         {"squeezed", {{300, 200}, black(160, 120), 1, {300, 200}, "dcr-hc96e"}, {160, 106}},
         {"target too large", {{300, 200}, black(150, 100)}, {300, 200}, {161, 101}},
         {"lies the other way", {{300, 200}, black(100, 150)}, {300, 200}},

@@ -279,10 +279,11 @@ TEST(TiffReader, ReportsTilesUpToAHundredAndStopsOnCancel) {
     const Bytes file = MakeTiff({{{32, 20}, kGray, 8, 1, std::vector(4, Bytes(256)), {kTileWidth, kTileLength}}});
     for (const int limit : {50, 101}) {
         TImageIO io;
-        int last = 0;
-        io.OnProgress = [&](void*, int percent, bool& cancel) { cancel = (last = percent) >= limit; };
+        std::vector<int> reports;
+        io.OnProgress = [&](void*, int percent, bool& cancel) { cancel = reports.emplace_back(percent) >= limit; };
         Load(io, file);
-        EXPECT_EQ(last, std::min(limit, 100));
+        // The last report is the component's own.
+        EXPECT_EQ(reports.at(reports.size() - 2), std::min(limit, 100));
         EXPECT_EQ(io.Aborting, limit == 50);
     }
 }
