@@ -4,6 +4,7 @@
 #include "front/loading/routing.h"
 #include "front/loading/scaled_loading.h"
 #include "front/progress_callbacks.h"
+#include "front/report/exif_report.h"
 #include "io/sniffer.h"
 #include "platform/base/host_strings.h"
 
@@ -95,12 +96,23 @@ bool MyGetRawExifInfo2(VelkWideString, VelkAnsiString*, VelkAnsiString*, double*
     return false;
 }
 
-// The library cannot yet read EXIF data.
-void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString, TExifGPS* gps) {
-    if (text != nullptr) AssignString(*text, {});
+void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString name, TExifGPS* gps) {
     if (gps != nullptr) gps->HasGPS = false;
+    const bool reported = NoneIsNull(text, gps) && Serve([&](LibraryState&) {
+                              const ExifReport report = BuildExifReport(ViewOf(name));
+                              if (report.Position) {
+                                  AssignString(gps->Latitude, report.Position->Latitude);
+                                  AssignString(gps->Longitude, report.Position->Longitude);
+                              }
+                              AssignString(*text, report.Text);
+                              gps->HasGPS = report.Position.has_value();
+                              return true;
+                          });
+    if (!reported && text != nullptr) AssignString(*text, {});
 }
 
-bool MyisHaveJpegExif(VelkWideString) { return false; }
+bool MyisHaveJpegExif(VelkWideString name) {
+    return Serve([&](LibraryState&) { return HasJpegExif(ViewOf(name)); });
+}
 
 int32_t MyFindFileFormat(VelkWideString name) { return static_cast<int32_t>(FindFileFormat(ViewOf(name))); }

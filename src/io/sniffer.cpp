@@ -2,6 +2,7 @@
 
 #include "codecs/bmp/metafile_probes.h"
 #include "codecs/jpeg/jpeg_metadata.h"
+#include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
 #include "core/streams/wide_file_stream.h"
 #include "io/format_registry.h"
@@ -37,6 +38,7 @@ constexpr Probe kProbes[] = {
     {FileFormat::Bmp, [](TStream& s) { return HasSignature(s, "BM", 14); }},
     {FileFormat::Pcx, HasPcxHeader},
     {FileFormat::Tiff, [](TStream& s) { return HasSignature(s, "TIFF\0"sv, 12); }},
+    {FileFormat::Tiff, [](TStream& s) { return IsTIFFStream(s) && !IsRawTIFFStream(s); }},
     {FileFormat::Jpeg2000, [](TStream& s) { return HasSignature(s, "\0\0\0\x0CjP  \r\n\x87\n"sv); }},
     {FileFormat::Jpeg2000CodeStream, [](TStream& s) { return HasSignature(s, "\xFF\x4F\xFF\x51"); }},
     {FileFormat::Wmf, IsWMFStream},

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "codecs/tiff/coders/lzw.h"
 #include "io/format_registry.h"
 
 namespace velk {
@@ -10,7 +11,11 @@ namespace {
 constinit std::mutex startupLock;
 constinit int useCount = 0;
 
-void InitIOGlobals() { BuildFormatRegistry(); }
+void InitIOGlobals() {
+    DefaultTIFFLZWDecompress = TIFFLZWDecompress;
+    DefaultTIFFLZWCompress = TIFFLZWCompress;
+    BuildFormatRegistry();
+}
 
 void FreeIOGlobals() { FreeFormatRegistry(); }
 

@@ -6,6 +6,8 @@ namespace velk {
 namespace {
 
 constexpr size_t kBufferSize = 65536;
+// Many callers stop at the first scan, and for them touching the whole buffer would be most of the work.
+constexpr size_t kHeaderReadSize = 4096;
 
 void SetAbortFlag(jpeg_error_mgr* errors) {
     if (TAbortFlag* flag = static_cast<JpegErrorMgr*>(errors)->AbortFlag) *flag = true;
@@ -31,7 +33,8 @@ JpegSourceMgr& SourceOf(j_decompress_ptr jpeg) { return *static_cast<JpegSourceM
 boolean FillInputBuffer(j_decompress_ptr jpeg) {
     static constexpr uint8_t kEndOfImage[] = {0xFF, JPEG_EOI};
     JpegSourceMgr& source = SourceOf(jpeg);
-    ByteView data(source.Buffer.get(), source.Stream->Read({source.Buffer.get(), kBufferSize}));
+    const size_t wanted = jpeg->input_scan_number == 0 ? kHeaderReadSize : kBufferSize;
+    ByteView data(source.Buffer.get(), source.Stream->Read({source.Buffer.get(), wanted}));
     if (data.empty()) {
         if (source.StartOfFile) SetAbortFlag(jpeg->err);
         data = kEndOfImage;

@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "codecs/tiff/exif_parser.h"
 #include "core/metadata/xmp.h"
 #include "platform/base/byte_writer.h"
+#include "platform/base/numbers.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -43,6 +45,15 @@ bool OfferMarkers(const TMarkerList& markers, uint8_t type, std::predicate<ByteV
                                [&](const auto& marker) { return marker.Type == type && take(marker.Payload); });
 }
 
+// The resolution is now the EXIF block's, and becomes a whole number of dots per inch.
+void SettleResolution(TImageParams& params) {
+    const bool isPerCentimetre =
+        params.DpiX == 1 && params.DpiY == 1 && params.ExifResolutionUnit == kResolutionPerCentimetre;
+    const double unitsPerInch = isPerCentimetre ? 2.54 : 1;
+    params.SetDpiX(Trunc(params.ExifXResolution * unitsPerInch));
+    params.SetDpiY(Trunc(params.ExifYResolution * unitsPerInch));
+}
+
 }  // namespace
 
 std::optional<int64_t> JpegFindSOI(TStream& stream) {
@@ -62,6 +73,8 @@ void ReadJpegICC(TStream& stream, TImageParams& params) {
 void ParseJpegMetadata(TImageParams& params) {
     const TMarkerList& markers = params.JpegMarkerList;
     OfferMarkers(markers, kMarkerApp13, [&](ByteView payload) { return params.IptcInfo.LoadFromBlock(payload); });
+    if (OfferMarkers(markers, kMarkerApp1, [&](ByteView payload) { return ParseExifBlock(payload, params); }))
+        SettleResolution(params);
     OfferMarkers(markers, kMarkerApp1, [&](ByteView payload) { return ReadXmpBlock(payload, params); });
 }
 

@@ -73,7 +73,8 @@ TPixelFormatKind ChooseOutput(JpegDecompressor& jpeg, const TImageParams& params
     const ColorFacts* facts = FactsOf(jpeg);
     Require(facts != nullptr, "unknown JPEG colour space");
     const TPixelFormatKind format = options.NativeFormat && !options.RawYCbCr ? facts->NativeFormat : pxRGB24;
-    jpeg.out_color_space = options.RawYCbCr                ? JCS_YCbCr
+    const J_COLOR_SPACE unconverted = facts->InFile == JCS_RGB ? JCS_RGB : JCS_YCbCr;
+    jpeg.out_color_space = options.RawYCbCr                ? unconverted
                            : facts->NativeFormat == pxCMYK ? JCS_CMYK
                            : format == px8Gray             ? JCS_GRAYSCALE
                                                            : JCS_EXT_BGR;
@@ -91,6 +92,7 @@ void ReadRow(JpegDecompressor& jpeg, ByteSpan row) {
 
 void DecodeRows(JpegDecompressor& jpeg, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,
                 const JpegReadOptions& options) {
+    Require(uint64_t{jpeg.image_width} * jpeg.image_height <= options.MaxPixels, "JPEG picture too large");
     const TPixelFormatKind format = ChooseOutput(jpeg, params, options);
     params.Width = static_cast<int>(jpeg.output_width);
     params.Height = static_cast<int>(jpeg.output_height);

@@ -20,6 +20,8 @@ struct JpegReadOptions {
     int MaxLines = -1;
     // Keep gray and CMYK pictures in those formats.
     bool NativeFormat = false;
+    // A larger picture is refused.
+    uint64_t MaxPixels = UINT64_MAX;
 };
 
 // Decodes from the stream's position, at the record's JpegScale, and tells how many rows that was.

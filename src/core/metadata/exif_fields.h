@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/metadata/tags_handler.h"
 #include "platform/base/text.h"
 
 namespace velk {
@@ -46,7 +47,7 @@ struct ExifFields {
     double ExifBrightnessValue = 0;
     double ExifExposureBiasValue = 0;
     double ExifMaxApertureValue = 0;
-    double ExifSubjectDistance = 0;
+    double ExifSubjectDistance = 0;  // May be infinity.
     int ExifMeteringMode = 0;
     int ExifLightSource = 0;
     int ExifFlash = 0;
@@ -68,6 +69,7 @@ struct ExifFields {
     int ExifSceneType = 0;
     std::string ExifUserComment;
     std::string ExifUserCommentCode;  // The eight bytes that name the comment's character code.
+    TTagsHandler ExifMakerNote;
     int ExifExposureMode = -1;
     int ExifWhiteBalance = -1;
     double ExifDigitalZoomRatio = -1;

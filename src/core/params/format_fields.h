@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/metadata/marker_list.h"
+#include "core/params/tiff_coders.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
 #include "platform/system/process.h"
@@ -32,6 +33,8 @@ struct JpegFields {
     int JpegScaleUsed = 1;
     bool JpegApplyOrientation = false;
     bool JpegGetExifThumbnail = false;
+    // Leaves ExifThumbnail empty, for a caller that will not look at it.
+    bool SkipExifThumbnail = false;
 };
 
 enum class TTiffCompression : uint8_t {
@@ -69,6 +72,8 @@ struct TiffFields {
     int TiffImageCount = 0;
     int TiffFillOrder = 1;
     bool TiffByteOrderII = true;
+    TTiffDecompressProc TiffLZWDecompress = DefaultTIFFLZWDecompress;
+    TTiffCompressProc TiffLZWCompress = DefaultTIFFLZWCompress;
 };
 
 enum class TGifDisposal : uint8_t { Unspecified, Keep, RestoreBackground, RestorePrevious };

@@ -58,6 +58,7 @@ bool LoadWithImageIO(LoadRequest& request) {
     TImageIO io;
     io.OnProgress = ViewProgressEvent();
     io.SetAttachedBitmap(&request.Bitmap);
+    io.Params.SkipExifThumbnail = true;
     Prepare(io, request, extCode);
     const bool loaded = Attempt([&] {
         TWideFileStream file(request.FileName, FileMode::ReadShared);

@@ -21,9 +21,10 @@ TSize ReadJpegHeaderSize(const TImageParams& header) {
 
 bool LoadJpegScaled(LoadRequest& request, TSize target) {
     if (target.IsEmpty()) return false;
-    TImageIO header;
-    header.ParamsFromFile(request.FileName);
     const bool isSmall = std::max(target.Width, target.Height) <= kLargestExifThumbnailTarget;
+    TImageIO header;
+    header.Params.SkipExifThumbnail = !isSmall;
+    header.ParamsFromFile(request.FileName);
     if (isSmall && LoadExifThumbnail(request, header.Params)) return true;
 
     const TSize original = ReadJpegHeaderSize(header.Params);

@@ -66,6 +66,8 @@ struct Road {
 // For a format without a codec, a road that goes neither way.
 Road RoadOf(FileFormat format);
 
+void ReadTiffRoad(ReadJob& job);
+
 void ReadJpegRoad(ReadJob& job);
 void WriteJpegRoad(WriteJob& job);
 

@@ -1,53 +1,11 @@
 #include "modules/imaging/tiff/tiff_pages.h"
 
-#include <tiffio.h>
-
-#include <map>
-
 #include "support/files.h"
 #include "support/pictures.h"
+#include "support/tiff_files.h"
 
 namespace velk::imaging {
 namespace {
-
-struct Page {
-    TSize Size;
-    int Photometric, Bits, Samples;
-    // Strips or tiles, before compression.
-    std::vector<Bytes> Blocks;
-    std::map<uint32_t, int> Tags;
-    std::vector<uint16_t> ExtraSamples;
-    // The blocks are stored as they are, whatever compression the tags name.
-    bool Raw = false;
-};
-
-void WritePage(TIFF* tiff, Page page) {
-    page.Tags.insert({{TIFFTAG_IMAGEWIDTH, page.Size.Width},
-                      {TIFFTAG_IMAGELENGTH, page.Size.Height},
-                      {TIFFTAG_PHOTOMETRIC, page.Photometric},
-                      {TIFFTAG_BITSPERSAMPLE, page.Bits},
-                      {TIFFTAG_SAMPLESPERPIXEL, page.Samples},
-                      {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG}});
-    for (const auto& [tag, value] : page.Tags) TIFFSetField(tiff, tag, value);
-    if (!page.ExtraSamples.empty())
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, static_cast<int>(page.ExtraSamples.size()), page.ExtraSamples.data());
-    // Red and blue, in the 8-bit levels of early writers.
-    std::array<uint16_t, 256> red{255, 0}, green{}, blue{0, 255};
-    if (page.Photometric == PHOTOMETRIC_PALETTE)
-        TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-    const auto encode = TIFFIsTiled(tiff) ? TIFFWriteEncodedTile : TIFFWriteEncodedStrip;
-    for (uint32_t i = 0; Bytes & block : page.Blocks)
-        (page.Raw ? TIFFWriteRawStrip : encode)(tiff, i++, block.data(), std::ssize(block));
-    TIFFWriteDirectory(tiff);
-}
-
-Bytes Tiff(const std::vector<Page>& pages) {
-    const ScratchFolder folder;
-    TIFF* tiff = TIFFOpen((folder / "pages.tif").c_str(), "wb");
-    for (const Page& page : pages) WritePage(tiff, page);
-    TIFFClose(tiff);
-    return ReadFile(folder / "pages.tif");
-}
 
 std::optional<Picture> Load(ByteView file, int index = 0) {
     TMemoryViewStream stream(file);
@@ -61,7 +19,7 @@ constexpr std::pair kLzw = {TIFFTAG_COMPRESSION, COMPRESSION_LZW};
 TEST(TiffPages, DecodeOrAreRefusedWithoutAWord) {
     const struct {
         const char* Name;
-        Page Stored;
+        TiffPage Stored;
         const char* Pixels;
     } cases[] = {
         {"fax",
@@ -107,7 +65,7 @@ TEST(TiffPages, DecodeOrAreRefusedWithoutAWord) {
          nullptr},
     };
     for (const auto& c : cases) {
-        const Bytes file = Tiff({c.Stored});
+        const Bytes file = MakeTiff({c.Stored});
         testing::internal::CaptureStderr();
         EXPECT_EQ(Load(file), c.Pixels ? std::optional(Sketch(c.Pixels)) : std::nullopt) << c.Name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.Name;
@@ -115,7 +73,7 @@ TEST(TiffPages, DecodeOrAreRefusedWithoutAWord) {
 }
 
 TEST(TiffPages, AreCountedAndChosenByIndex) {
-    Bytes file = Tiff({{{1, 1}, kGray, 8, 1, {{'a'}}}, {{2, 1}, kGray, 8, 1, {{'b', 'c'}}}});
+    Bytes file = MakeTiff({{{1, 1}, kGray, 8, 1, {{'a'}}}, {{2, 1}, kGray, 8, 1, {{'b', 'c'}}}});
     // The link behind the last directory is made to lead back to the first.
     std::copy_n(file.begin() + 4, 4, file.end() - 4);
     TMemoryViewStream stream(file);
@@ -128,7 +86,7 @@ TEST(TiffPages, AStripTooLargeToHoldIsReadByLine) {
     constexpr int kSide = 2400;
     Bytes samples(size_t{3} * kSide * kSide);
     samples[samples.size() - 3] = 255;
-    TMemoryStream stream(Tiff({{{kSide, kSide}, kRgb, 8, 3, {samples}, {kLzw}}}));
+    TMemoryStream stream(MakeTiff({{{kSide, kSide}, kRgb, 8, 3, {samples}, {kLzw}}}));
     const TBitmap picture = LoadTiffPage(stream, 0);
     EXPECT_EQ(picture.Row(kSide - 2).back(), kBlack);
     EXPECT_EQ(picture.Row(kSide - 1).back(), MakeRGB(255, 0, 0));
