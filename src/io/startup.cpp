@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "codecs/gif/gif_lzw.h"
 #include "io/format_registry.h"
 
 namespace velk {
@@ -10,7 +11,11 @@ namespace {
 constinit std::mutex startupLock;
 constinit int useCount = 0;
 
-void InitIOGlobals() { BuildFormatRegistry(); }
+void InitIOGlobals() {
+    DefaultGIFLZWDecompress = GIFLZWDecompress;
+    DefaultGIFLZWCompress = GIFLZWCompress;
+    BuildFormatRegistry();
+}
 
 void FreeIOGlobals() { FreeFormatRegistry(); }
 

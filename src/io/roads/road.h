@@ -19,6 +19,8 @@ struct ReadJob {
     bool Preview = false;
     bool FromFile = false;
     bool StreamHeaders = false;
+    // A mask would be thrown away.
+    bool IgnoreAlpha = false;
 
     // What a road may give back.
     std::unique_ptr<TAlphaMask> Mask;
@@ -65,6 +67,9 @@ struct Road {
 
 // For a format without a codec, a road that goes neither way.
 Road RoadOf(FileFormat format);
+
+void ReadGifRoad(ReadJob& job);
+void WriteGifRoad(WriteJob& job);
 
 void ReadJpegRoad(ReadJob& job);
 void WriteJpegRoad(WriteJob& job);
