@@ -1,6 +1,7 @@
 #include "core/pixels/neu_quant.h"
 
 #include <climits>
+#include <numeric>
 
 #include "platform/base/numbers.h"
 #include "platform/base/vectorized.h"
@@ -121,6 +122,27 @@ void Learn(Network& net, const TImageContainer& image, int quality) {
     }
 }
 
+using Levels = std::span<const int16_t>;
+
+int16_t Apart(int16_t a, int16_t b) { return std::max<int16_t>(a - b, b - a); }
+
+// Of the nearest entries, the one that is met first by a walk in both directions: start, start - 1, start + 1 and so
+// on. Measuring all of them at once is several times faster than the walk, which could stop early.
+VELK_VECTORIZED int FindNearest(Levels blues, Levels greens, Levels reds, Bgr color, int start) {
+    std::array<int16_t, kMostNeurons> distances;
+    int16_t least = INT16_MAX;
+    for (size_t i = 0; i < greens.size(); ++i) {
+        distances[i] = Apart(blues[i], color.B) + Apart(greens[i], color.G) + Apart(reds[i], color.R);
+        least = std::min(least, distances[i]);
+    }
+    int16_t firstTurn = INT16_MAX, offset = -2 * start;
+    for (size_t i = 0; i < greens.size(); ++i, offset += 2) {
+        const int16_t turn = std::max<int16_t>(offset, -offset - 1);
+        firstTurn = std::min<int16_t>(firstTurn, turn | (distances[i] == least ? 0 : INT16_MAX));
+    }
+    return firstTurn % 2 == 0 ? start + firstTurn / 2 : start - 1 - firstTurn / 2;
+}
+
 }  // namespace
 
 NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
@@ -132,40 +154,27 @@ NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int qua
 
 // The order of equal greens settles ties in the search, so this has to be a selection sort.
 void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
-    for (const Bgr color : palette) byGreen_.push_back({color, static_cast<uint8_t>(byGreen_.size())});
-    const auto greenOf = [](const Entry& entry) -> int { return entry.Color.G; };
-    for (auto next = byGreen_.begin(); next != byGreen_.end(); ++next)
-        std::iter_swap(next, std::ranges::min_element(next, byGreen_.end(), {}, greenOf));
+    indexes_.resize(palette.size());
+    std::iota(indexes_.begin(), indexes_.end(), uint8_t{0});
+    for (auto next = indexes_.begin(); next != indexes_.end(); ++next) {
+        std::iter_swap(next, std::ranges::min_element(next, indexes_.end(), {}, [&](int i) { return palette[i].G; }));
+        blues_.push_back(palette[*next].B);
+        greens_.push_back(palette[*next].G);
+        reds_.push_back(palette[*next].R);
+    }
 
     // In the middle of the entries of that green, else at the next greener one.
-    const auto last = std::ssize(byGreen_) - 1;
+    const auto last = std::ssize(greens_) - 1;
     for (int green = 0; green < std::ssize(searchStart_); ++green) {
-        const auto same = std::ranges::equal_range(byGreen_, green, {}, greenOf);
-        const auto first = std::min(same.begin() - byGreen_.begin(), last);
-        const auto end = std::min(same.end() - byGreen_.begin(), last);
+        const auto same = std::ranges::equal_range(greens_, green);
+        const auto first = std::min(same.begin() - greens_.begin(), last);
+        const auto end = std::min(same.end() - greens_.begin(), last);
         searchStart_[green] = static_cast<uint8_t>((first + end) / 2);
     }
 }
 
 int NeuQuant::NeuQuantIndex(Bgr color) const {
-    int least = INT_MAX, index = 0;
-    // False once the difference in green alone rules out this entry and all beyond it.
-    const auto consider = [&](const Entry& entry, int greenAway) {
-        if (greenAway >= least) return false;
-        const int distance =
-            std::abs(greenAway) + std::abs(entry.Color.B - color.B) + std::abs(entry.Color.R - color.R);
-        if (distance < least) {
-            least = distance;
-            index = entry.Index;
-        }
-        return true;
-    };
-    const int size = static_cast<int>(byGreen_.size());
-    for (int up = searchStart_[color.G], down = up - 1; up < size || down >= 0;) {
-        if (up < size) up = consider(byGreen_[up], byGreen_[up].Color.G - color.G) ? up + 1 : size;
-        if (down >= 0) down = consider(byGreen_[down], color.G - byGreen_[down].Color.G) ? down - 1 : -1;
-    }
-    return index;
+    return indexes_[FindNearest(blues_, greens_, reds_, color, searchStart_[color.G])];
 }
 
 }  // namespace velk

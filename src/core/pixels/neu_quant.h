@@ -15,14 +15,11 @@ public:
     int NeuQuantIndex(Bgr color) const;
 
 private:
-    struct Entry {
-        Bgr Color;
-        uint8_t Index;
-    };
-
     void SortByGreen(std::span<const Bgr> palette);
 
-    std::vector<Entry> byGreen_;
+    // One array for each channel, so that a search becomes vector code.
+    std::vector<int16_t> blues_, greens_, reds_;
+    Bytes indexes_;
     std::array<uint8_t, 256> searchStart_{};  // For each green.
 };
 
