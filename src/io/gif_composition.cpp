@@ -100,7 +100,7 @@ Playback Play(GifFile& file, Frames frames, ReadJob& job, const std::function<bo
         for (const GifFrame& frame : frames) {
             const bool isLast = &frame == &frames.back(), hasPixels = !frame.Area.IsEmpty();
             const bool wiped = frame.Control.Disposal == TGifDisposal::RestoreBackground;
-            const bool stays = isLast || !(wiped || frame.Control.Disposal == TGifDisposal::RestorePrevious);
+            const bool stays = isLast || (!wiped && frame.Control.Disposal != TGifDisposal::RestorePrevious);
             canvas.MakeRoomFor(frame);
             if (hasPixels && stays) canvas.Draw(file, frame);
             if (hasPixels && !stays) file.Decode(frame, [](int, ByteView) {});
