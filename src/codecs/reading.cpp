@@ -13,13 +13,18 @@ void AllocatePicture(TImageContainer& bitmap, int64_t width, int64_t height, TPi
     Require(bitmap.Allocate(static_cast<int>(width), static_cast<int>(height), format), "no room for the picture");
 }
 
+void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format) {
+    RequireSaneSize(width, height);
+    bitmap.ForceReallocate = true;
+    Require(bitmap.AllocateForOverwrite(static_cast<int>(width), static_cast<int>(height), format),
+            "no room for the picture");
+}
+
 PictureRows::PictureRows(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format,
                          RowOrder order)
     : bitmap_(bitmap), order_(order) {
-    RequireSaneSize(width, height);
+    AllocateUnfilled(bitmap, width, height, format);
     height_ = static_cast<int>(height);
-    bitmap.ForceReallocate = true;
-    Require(bitmap.AllocateForOverwrite(static_cast<int>(width), height_, format), "no room for the picture");
     pixelBytes_ = PackedRowBytes(width, bitmap.GetBitsPerPixel());
 }
 

@@ -19,6 +19,9 @@ void RequireSaneSize(int64_t width, int64_t height);
 // A blank picture, for a reader that places pixels freely. Throws EBadData.
 void AllocatePicture(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format);
 
+// The same for a reader that writes every pixel itself, or else clears the picture.
+void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format);
+
 enum class RowOrder : uint8_t { TopDown, BottomUp };
 
 // A picture for a reader that writes whole rows in order, so that nothing needs filling first. However the reader

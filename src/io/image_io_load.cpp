@@ -112,7 +112,8 @@ int TImageIO::Load(const Road& road, const std::function<TStream&()>& open, Wide
                     .Params = Params,
                     .Progress = progress,
                     .FromFile = !fileName.empty(),
-                    .StreamHeaders = StreamHeaders};
+                    .StreamHeaders = StreamHeaders,
+                    .IgnoreAlpha = attachedBitmap_ != nullptr};
         Container->DropAlpha();
         road.Read(job);
         CompleteLoad(road, job, fileName);

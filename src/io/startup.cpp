@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "codecs/gif/gif_lzw.h"
 #include "codecs/tiff/coders/lzw.h"
 #include "io/format_registry.h"
 
@@ -14,6 +15,8 @@ constinit int useCount = 0;
 void InitIOGlobals() {
     DefaultTIFFLZWDecompress = TIFFLZWDecompress;
     DefaultTIFFLZWCompress = TIFFLZWCompress;
+    DefaultGIFLZWDecompress = GIFLZWDecompress;
+    DefaultGIFLZWCompress = GIFLZWCompress;
     BuildFormatRegistry();
 }
 

@@ -1,5 +1,6 @@
 #include "core/image/image_container.h"
 #include "core/pixels/color_spaces.h"
+#include "core/pixels/quantizer.h"
 #include "core/util/value_set.h"
 
 namespace velk {
@@ -34,19 +35,17 @@ bool IndexExactly(const TImageContainer& source, TImageContainer& target) {
     return true;
 }
 
-void IndexInColorCube(const TImageContainer& source, TImageContainer& target) {
-    constexpr int kLevels = 6, kStep = 255 / (kLevels - 1);
+void Quantize(const TImageContainer& source, TImageContainer& target) {
+    if (source.GetPixelFormat() != pxRGB24) {
+        TImageContainer colors;
+        if (!colors.Allocate(source.GetWidth(), source.GetHeight(), pxRGB24)) throw std::bad_alloc();
+        ConvertPixels(source, colors);
+        return Quantize(colors, target);
+    }
     ColorTable palette{};
-    for (int i = 0; i < kLevels * kLevels * kLevels; ++i)
-        palette[i] = MakeRGB(i / kLevels / kLevels * kStep, i / kLevels % kLevels * kStep, i % kLevels * kStep);
+    const TQuantizer quantizer(source, palette, palette.size());
     target.SetPalette(palette);
-
-    const auto level = [](int sample) { return (sample + kStep / 2) / kStep; };
-    std::vector<Bgr> buffer;
-    for (int y = 0; y < source.GetHeight(); ++y)
-        std::ranges::transform(source.RowAsRGB(y, buffer), target.GetScanLine(y).begin(), [&](Bgr color) {
-            return static_cast<uint8_t>((level(color.R) * kLevels + level(color.G)) * kLevels + level(color.B));
-        });
+    for (int y = 0; y < source.GetHeight(); ++y) quantizer.IndexRow(source.Row(y), target.GetScanLine(y));
 }
 
 template <class Pixel>
@@ -81,7 +80,7 @@ void TImageContainer::SetPixelFormat(TPixelFormatKind format) {
         if (format != px8Palette) {
             ConvertPixels(*this, fresh);
         } else if (!IndexExactly(*this, fresh)) {
-            IndexInColorCube(*this, fresh);
+            Quantize(*this, fresh);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/image/base_raster.h"
+#include "core/image/render_options.h"
 #include "core/image/row_store.h"
 #include "platform/graphics/bitmap.h"
 
@@ -119,6 +120,9 @@ public:
     void Fill(double value);
     void FillArea(int x1, int y1, int x2, int y2, double value);
     void MoveArea(int x1, int y1, int x2, int y2, TPoint to, double background);
+
+    // Draws a rectangle of this picture, stretched, onto another one, which is 24-bit.
+    void StretchRender(TImageContainer& dest, TRect to, TRect from, const RenderOptions& options = {}) const;
 
     // Changes that keep the picture. They throw std::bad_alloc.
 

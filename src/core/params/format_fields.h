@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/metadata/marker_list.h"
+#include "core/params/gif_coders.h"
 #include "core/params/tiff_coders.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
@@ -91,6 +92,8 @@ struct GifFields {
     int GifRatio = 0;
     std::vector<std::string> GifComments;
     TGifDisposal GifDisposal = TGifDisposal::RestoreBackground;
+    TGifDecompressProc GifLZWDecompress = DefaultGIFLZWDecompress;
+    TGifCompressProc GifLZWCompress = DefaultGIFLZWCompress;
     int GifImageCount = 0;
 };
 

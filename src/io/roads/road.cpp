@@ -7,7 +7,7 @@ Road RoadOf(FileFormat format) {
     switch (format) {
         case Tiff: return {format, kAnnouncesLoads, ReadTiffRoad};
 
-        case Gif: return {format, 0};
+        case Gif: return {format, 0, ReadGifRoad, WriteGifRoad};
 
         case Jpeg:
             return {format, kAnnouncesLoads | kOpensFileLate | kWrites24Bit | kLoudFileSave, ReadJpegRoad,

@@ -19,6 +19,8 @@ struct ReadJob {
     bool Preview = false;
     bool FromFile = false;
     bool StreamHeaders = false;
+    // A mask would be thrown away.
+    bool IgnoreAlpha = false;
 
     // What a road may give back.
     std::unique_ptr<TAlphaMask> Mask;
@@ -67,6 +69,8 @@ struct Road {
 Road RoadOf(FileFormat format);
 
 void ReadTiffRoad(ReadJob& job);
+void ReadGifRoad(ReadJob& job);
+void WriteGifRoad(WriteJob& job);
 
 void ReadJpegRoad(ReadJob& job);
 void WriteJpegRoad(WriteJob& job);

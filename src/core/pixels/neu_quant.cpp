@@ -1,0 +1,180 @@
+#include "core/pixels/neu_quant.h"
+
+#include <climits>
+#include <numeric>
+
+#include "platform/base/numbers.h"
+#include "platform/base/vectorized.h"
+
+namespace velk {
+namespace {
+
+constexpr int kMostNeurons = 256;
+constexpr int kColorShift = 4;  // Fraction bits of a neuron's colour.
+constexpr int kWholeFrequency = 1 << 16, kDecayShift = 10;
+constexpr int kFullAlpha = 1 << 10, kFullFalloff = 1 << 8;
+constexpr int kRadiusShift = 6, kRadiusDecrement = 30;
+constexpr int kCycles = 100, kMostSampleFactor = 30;
+
+struct Sample {
+    int B, G, R;
+};
+
+// One array for each property, so that the loops over all neurons become vector code.
+struct Network {
+    explicit Network(int size) : Size(size) {
+        for (int i = 0; i < size; ++i) B[i] = G[i] = R[i] = (i << (kColorShift + 8)) / size;
+        Frequency.fill(kWholeFrequency / size);
+    }
+
+    template <int Divisor>
+    void Move(int neuron, Sample target, int factor) {
+        B[neuron] -= (B[neuron] - target.B) * factor / Divisor;
+        G[neuron] -= (G[neuron] - target.G) * factor / Divisor;
+        R[neuron] -= (R[neuron] - target.R) * factor / Divisor;
+    }
+
+    Bgr ColorOf(int neuron) const {
+        const auto level = [](int value) { return ClampByte((value + (1 << (kColorShift - 1))) >> kColorShift); };
+        return MakeRGB(level(R[neuron]), level(G[neuron]), level(B[neuron]));
+    }
+
+    alignas(32) std::array<int, kMostNeurons> B{}, G{}, R{}, Frequency{};
+    int Size;
+};
+
+// The neuron that learns from the sample: the nearest, once those that seldom win have been given a head start.
+// A neuron's bias is always 1024 times the frequency that it has lost, so it is not stored.
+VELK_VECTORIZED int Contest(Network& net, Sample sample) {
+    const int size = net.Size, fairShare = kWholeFrequency / size;
+    // With the neuron's number below the distance, a plain minimum finds the first of the nearest.
+    int nearest = INT_MAX, winner = INT_MAX;
+    for (int i = 0; i < size; ++i) {
+        const int distance =
+            std::abs(net.B[i] - sample.B) + std::abs(net.G[i] - sample.G) + std::abs(net.R[i] - sample.R);
+        const int headStart = (fairShare - net.Frequency[i]) >> 2;
+        nearest = std::min(nearest, distance * kMostNeurons + i);
+        winner = std::min(winner, (distance - headStart) * kMostNeurons + i);
+        net.Frequency[i] -= net.Frequency[i] >> kDecayShift;
+    }
+    net.Frequency[nearest & (kMostNeurons - 1)] += kWholeFrequency >> kDecayShift;
+    return winner & (kMostNeurons - 1);
+}
+
+// How hard a sample pulls the winner and its neighbours; both fade as the learning goes on.
+class Pull {
+public:
+    Pull(int networkSize, int sampleFactor)
+        : alphaDecrement_(30 + (sampleFactor - 1) / 3), radius_(networkSize / 8 << kRadiusShift) {
+        Spread();
+    }
+
+    void Fade() {
+        alpha_ -= alpha_ / alphaDecrement_;
+        radius_ -= radius_ / kRadiusDecrement;
+        Spread();
+    }
+
+    void Apply(Network& net, int winner, Sample sample) const {
+        net.Move<kFullAlpha>(winner, sample, alpha_);
+        for (int k = 1; k < reach_; ++k)
+            for (const int neuron : {winner + k, winner - k})
+                if (neuron >= 0 && neuron < net.Size) net.Move<kFullAlpha * kFullFalloff>(neuron, sample, power_[k]);
+    }
+
+private:
+    void Spread() {
+        reach_ = radius_ >> kRadiusShift;
+        const int square = reach_ * reach_;
+        for (int k = 1; k < reach_; ++k) power_[k] = alpha_ * ((square - k * k) * kFullFalloff / square);
+    }
+
+    int alpha_ = kFullAlpha, alphaDecrement_, radius_, reach_ = 0;
+    std::array<int, kMostNeurons / 8> power_{};
+};
+
+int SampleFactor(int64_t pixels, int quality) {
+    if (quality >= 0) return std::clamp(quality, 1, kMostSampleFactor);
+    constexpr int kSmallImage = 2000;
+    if (pixels < kSmallImage) return 1;
+    const auto scaled = static_cast<int32_t>(13 * (pixels - kSmallImage));
+    return std::clamp(Round(scaled / 148000.0 + 2), 1, kMostSampleFactor);
+}
+
+// A prime that does not divide the image, so that the samples come from all over it.
+int SampleStep(int64_t pixels) {
+    for (const int prime : {499, 491, 487})
+        if (pixels % prime != 0) return prime;
+    return 503;
+}
+
+void Learn(Network& net, const TImageContainer& image, int quality) {
+    const int64_t width = image.GetWidth(), pixels = width * image.GetHeight();
+    const int factor = SampleFactor(pixels, quality), step = SampleStep(pixels);
+    const int64_t samples = pixels / factor, samplesPerCycle = std::max<int64_t>(samples / kCycles, 1);
+    Pull pull(net.Size, factor);
+    for (int64_t done = 0; done < samples;) {
+        const int64_t position = done * step % pixels;
+        const Bgr color = image.Row(static_cast<int>(position / width))[position % width];
+        const Sample sample{color.B << kColorShift, color.G << kColorShift, color.R << kColorShift};
+        pull.Apply(net, Contest(net, sample), sample);
+        if (++done % samplesPerCycle == 0) pull.Fade();
+    }
+}
+
+using Levels = std::span<const int16_t>;
+
+int16_t Apart(int16_t a, int16_t b) { return std::max<int16_t>(a - b, b - a); }
+
+// Of the nearest entries, the one that is met first by a walk in both directions: start, start - 1, start + 1 and so
+// on. Measuring all of them at once is several times faster than the walk, which could stop early.
+VELK_VECTORIZED int FindNearest(Levels blues, Levels greens, Levels reds, Bgr color, int start) {
+    std::array<int16_t, kMostNeurons> distances;
+    int16_t least = INT16_MAX;
+    for (size_t i = 0; i < greens.size(); ++i) {
+        distances[i] = Apart(blues[i], color.B) + Apart(greens[i], color.G) + Apart(reds[i], color.R);
+        least = std::min(least, distances[i]);
+    }
+    int16_t firstTurn = INT16_MAX, offset = -2 * start;
+    for (size_t i = 0; i < greens.size(); ++i, offset += 2) {
+        const int16_t turn = std::max<int16_t>(offset, -offset - 1);
+        firstTurn = std::min<int16_t>(firstTurn, turn | (distances[i] == least ? 0 : INT16_MAX));
+    }
+    return firstTurn % 2 == 0 ? start + firstTurn / 2 : start - 1 - firstTurn / 2;
+}
+
+}  // namespace
+
+NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
+    Network net(static_cast<int>(palette.size()));
+    Learn(net, image, quality);
+    for (int i = 0; i < net.Size; ++i) palette[i] = net.ColorOf(i);
+    SortByGreen(palette);
+}
+
+// The order of equal greens settles ties in the search, so this has to be a selection sort.
+void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
+    indexes_.resize(palette.size());
+    std::iota(indexes_.begin(), indexes_.end(), uint8_t{0});
+    for (auto next = indexes_.begin(); next != indexes_.end(); ++next) {
+        std::iter_swap(next, std::ranges::min_element(next, indexes_.end(), {}, [&](int i) { return palette[i].G; }));
+        blues_.push_back(palette[*next].B);
+        greens_.push_back(palette[*next].G);
+        reds_.push_back(palette[*next].R);
+    }
+
+    // In the middle of the entries of that green, else at the next greener one.
+    const auto last = std::ssize(greens_) - 1;
+    for (int green = 0; green < std::ssize(searchStart_); ++green) {
+        const auto same = std::ranges::equal_range(greens_, green);
+        const auto first = std::min(same.begin() - greens_.begin(), last);
+        const auto end = std::min(same.end() - greens_.begin(), last);
+        searchStart_[green] = static_cast<uint8_t>((first + end) / 2);
+    }
+}
+
+int NeuQuant::NeuQuantIndex(Bgr color) const {
+    return indexes_[FindNearest(blues_, greens_, reds_, color, searchStart_[color.G])];
+}
+
+}  // namespace velk
