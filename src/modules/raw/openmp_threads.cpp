@@ -1,0 +1,23 @@
+#include "modules/raw/openmp_threads.h"
+
+#include "platform/system/shared_library.h"
+
+// Declared here because <omp.h> comes with the compiler, and this must be the run time that LibRaw was built with.
+// NOLINTBEGIN(readability-identifier-naming)
+extern "C" int omp_get_max_threads();
+extern "C" void omp_set_num_threads(int count);
+// NOLINTEND(readability-identifier-naming)
+
+namespace velk {
+
+OpenMpThreads::OpenMpThreads(int count) {
+    // The run time keeps memory for every thread that has used it, and would lose that if it left with this module.
+    [[maybe_unused]] static const bool kKept = KeepLibraryLoaded(reinterpret_cast<const void*>(&omp_set_num_threads));
+    omp_set_num_threads(count);
+}
+
+OpenMpThreads::~OpenMpThreads() { omp_set_num_threads(before_); }
+
+int OpenMpThreads::Current() { return omp_get_max_threads(); }
+
+}  // namespace velk
