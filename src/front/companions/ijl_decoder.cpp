@@ -17,7 +17,8 @@ const IjlBinding kIjl = Attempt([] { return LoadIJLLibrary(LibraryFolder(), kSys
 
 IjlResult Decode(JPEG_CORE_PROPERTIES& properties, TBitmap& bitmap, int scale) {
     if (scale < 0 || scale >= std::ssize(kModeOfScale)) scale = 0;
-    const TSize size{DivideRoundingUp(properties.JPGWidth, 1 << scale), DivideRoundingUp(properties.JPGHeight, 1 << scale)};
+    const TSize size{DivideRoundingUp(properties.JPGWidth, 1 << scale),
+                     DivideRoundingUp(properties.JPGHeight, 1 << scale)};
     bitmap.AllocateForOverwrite(size, pf24bit);
     properties.DIBWidth = size.Width;
     properties.DIBHeight = -size.Height;
@@ -67,7 +68,8 @@ IjlBinding LoadIJLLibrary(const std::string& ownFolder, const std::string& syste
 
 IjlResult ReadJpegIJL(TBitmap& bitmap, WideView fileName, int scale) {
     if (!kIjl.Module) return IjlResult::Failed;
-    return Attempt([&] { return std::optional(Read(bitmap, WideToAnsiPath(fileName), scale)); }).value_or(IjlResult::Failed);
+    return Attempt([&] { return std::optional(Read(bitmap, WideToAnsiPath(fileName), scale)); })
+        .value_or(IjlResult::Failed);
 }
 
 }  // namespace velk

@@ -63,7 +63,8 @@ void MD5Context::Transform() {
     for (const MD5Round& round : kRounds) {
         for (int step = 0; step < kStepsPerRound; ++step) {
             const int word = (round.FirstWord + step * round.WordStep) % kStepsPerRound;
-            const uint32_t sum = a + round.Mix(b, c, d) + *sine++ + Load<uint32_t>(&block_[word * 4], ByteOrder::Little);
+            const uint32_t sum =
+                a + round.Mix(b, c, d) + *sine++ + Load<uint32_t>(&block_[word * 4], ByteOrder::Little);
             a = std::exchange(d, std::exchange(c, b));
             b += std::rotl(sum, round.Rotations[step % 4]);
         }

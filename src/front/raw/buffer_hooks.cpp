@@ -81,7 +81,8 @@ void RawHookInitTable(TRawHookTable* /*table*/, TRawBufferState* state) {
     std::ranges::fill(state->SpillName, 1);
 }
 
-void RawHookStoreBuffer(TRawHookTable* /*table*/, RawPixel** buffer, int32_t width, int32_t height, TRawBufferState* state) {
+void RawHookStoreBuffer(TRawHookTable* /*table*/, RawPixel** buffer, int32_t width, int32_t height,
+                        TRawBufferState* state) {
     const DefaultFloatEnvironment environment;
     const ByteView bytes = BytesOf(*buffer, width, height);
     if (state->SpillKind == SpillPlace::Undecided && !state->SpillFile && !state->SpillMemory) {
@@ -94,7 +95,8 @@ void RawHookStoreBuffer(TRawHookTable* /*table*/, RawPixel** buffer, int32_t wid
     if (state->SpillMemory) state->SpillWhere = SpillPlace::Memory;
 }
 
-void RawHookLoadBuffer(TRawHookTable* /*table*/, RawPixel** buffer, int32_t width, int32_t height, TRawBufferState* state) {
+void RawHookLoadBuffer(TRawHookTable* /*table*/, RawPixel** buffer, int32_t width, int32_t height,
+                       TRawBufferState* state) {
     const DefaultFloatEnvironment environment;
     const ByteSpan bytes = BytesOf(*buffer, width, height);
     if (state->SpillKind == SpillPlace::File && state->SpillFile) {

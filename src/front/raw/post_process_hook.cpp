@@ -21,7 +21,8 @@ size_t PixelsIn(TSize size) { return size.IsEmpty() ? 0 : static_cast<size_t>(si
 
 std::vector<uint16_t> GainTable(float gain) {
     std::vector<uint16_t> table(UINT16_MAX + 1);
-    for (size_t value = 0; value < table.size(); ++value) table[value] = Round<uint16_t>(static_cast<double>(value) * gain);
+    for (size_t value = 0; value < table.size(); ++value)
+        table[value] = Round<uint16_t>(static_cast<double>(value) * gain);
     return table;
 }
 
@@ -126,14 +127,14 @@ DownscaleResult DownscaleRaw16(std::span<const RawPixel> source, std::span<RawPi
                                TSize targetSize) {
     if (sourceSize.IsEmpty() || targetSize.IsEmpty()) return DownscaleResult::EmptySize;
     const bool done = source.size() >= PixelsIn(sourceSize) && target.size() >= PixelsIn(targetSize) && Attempt([&] {
-        const AreaAverager averager(source, sourceSize, targetSize);
-        const std::vector<Footprint> columns = Footprints(sourceSize.Width, targetSize.Width);
-        auto out = target.begin();
-        for (const Footprint& row : Footprints(sourceSize.Height, targetSize.Height)) {
-            for (const Footprint& column : columns) *out++ = averager.Mean(row, column);
-        }
-        return true;
-    });
+                          const AreaAverager averager(source, sourceSize, targetSize);
+                          const std::vector<Footprint> columns = Footprints(sourceSize.Width, targetSize.Width);
+                          auto out = target.begin();
+                          for (const Footprint& row : Footprints(sourceSize.Height, targetSize.Height)) {
+                              for (const Footprint& column : columns) *out++ = averager.Mean(row, column);
+                          }
+                          return true;
+                      });
     return done ? DownscaleResult::Done : DownscaleResult::Failed;
 }
 

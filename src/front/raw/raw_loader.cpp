@@ -27,6 +27,7 @@ std::optional<TSize> DecodePreview(TBitmap& bitmap, TStream& preview, RawPreview
     io.AutoAdjustDPI = true;
     Attempt([&] { io.LoadFromStream(preview); });
     if (bitmap.IsEmpty()) return std::nullopt;
+    bitmap.SetPixelFormat(pf24bit);
     return kind == RawPreviewKind::Jpeg ? TSize{io.Params.OriginalWidth, io.Params.OriginalHeight} : bitmap.GetSize();
 }
 
@@ -45,7 +46,8 @@ bool DecodeSensor(TBitmap& bitmap, WideView fileName, bool halfSize) {
     if (!facts) return false;
     const TSize size = facts->OutputSize;
     if (const TSize sensor = facts->SensorSize; size.Width > sensor.Width) {
-        return LoadRawPreview(bitmap, fileName, {sensor.Width - kPreviewMargin, sensor.Height - kPreviewMargin}).has_value();
+        return LoadRawPreview(bitmap, fileName, {sensor.Width - kPreviewMargin, sensor.Height - kPreviewMargin})
+            .has_value();
     }
 
     bitmap.AllocateForOverwrite(size, pf24bit);
@@ -77,7 +79,8 @@ std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wa
 
         const std::optional<TSize> size = DecodePreview(bitmap, preview.Stream(), kind, wanted);
         if (!size) return std::nullopt;
-        if (wanted.Width < kLargeView && size->Width < wanted.Width && size->Height <= wanted.Height) return std::nullopt;
+        if (wanted.Width < kLargeView && size->Width < wanted.Width && size->Height <= wanted.Height)
+            return std::nullopt;
         return facts ? TurnPreview(bitmap, *size, *facts) : size;
     });
 }

@@ -23,6 +23,7 @@ std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wa
 std::optional<TSize> LoadRawImage(TBitmap& bitmap, WideView fileName, RawMode mode);
 
 // The progress hook of a decode: asks the host, and throws EAbort when it wants to stop.
-void RawProgressBridge(TRawHookTable* table, int32_t stage, int32_t total, int32_t position, int32_t user, const char* text);
+void RawProgressBridge(TRawHookTable* table, int32_t stage, int32_t total, int32_t position, int32_t user,
+                       const char* text);
 
 }  // namespace velk

@@ -13,12 +13,15 @@ constexpr int32_t kSuccess = 0;
 constexpr int32_t kBadStatus = -1;
 constexpr int32_t kNotBound = -3;
 
-std::string TextOf(const char (&text)[kRawTextSize]) { return std::string(BeforeNul(std::string_view(text, kRawTextSize))); }
+std::string TextOf(const char (&text)[kRawTextSize]) {
+    return std::string(BeforeNul(std::string_view(text, kRawTextSize)));
+}
 
 }  // namespace
 
 TRawParams DecodeParams(bool halfSize) {
-    return {.Setting25 = 1, .Setting42 = 0.6F, .Setting46 = 1, .Setting52 = 2, .HalfSize = halfSize, .Setting69 = 0.03F};
+    return {
+        .Setting25 = 1, .Setting42 = 0.6F, .Setting46 = 1, .Setting52 = 2, .HalfSize = halfSize, .Setting69 = 0.03F};
 }
 
 void RawHookProgressNop(TRawHookTable* /*table*/, int32_t /*stage*/, int32_t /*total*/, int32_t /*position*/,
@@ -80,7 +83,8 @@ int32_t TRawObject::Convert(TRawHookTable& hooks, TRawParams& params, uint8_t* c
     });
 }
 
-bool TRawObject::CallFromRawToPSD(TRawHookTable& hooks, TRawParams& params, std::span<uint8_t* const> rows, TSize size) {
+bool TRawObject::CallFromRawToPSD(TRawHookTable& hooks, TRawParams& params, std::span<uint8_t* const> rows,
+                                  TSize size) {
     return Convert(hooks, params, rows.data(), size) == kSuccess;
 }
 

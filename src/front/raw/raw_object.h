@@ -18,7 +18,8 @@ struct RawFacts {
 // The parameters that a decode hands over.
 TRawParams DecodeParams(bool halfSize);
 
-void RawHookProgressNop(TRawHookTable* table, int32_t stage, int32_t total, int32_t position, int32_t user, const char* text);
+void RawHookProgressNop(TRawHookTable* table, int32_t stage, int32_t total, int32_t position, int32_t user,
+                        const char* text);
 int32_t RawHookCheckParams(TRawHookTable* table, const void* record, int32_t value);
 
 // One job of the camera-raw decoder on one file. A call fails when the decoder is missing, refuses the file or reports

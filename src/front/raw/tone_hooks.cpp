@@ -111,11 +111,13 @@ void RawHookMakeCurve(TRawHookTable* table, uint16_t* curve, int32_t white, floa
     const DefaultFloatEnvironment environment;
     const CurveSettings& settings = table->Job->Curve;
 
-    const float whiteSample = std::max(static_cast<float>(white), kLeast) * (1 << kHistogramShift) / std::max(bright, kLeast);
+    const float whiteSample =
+        std::max(static_cast<float>(white), kLeast) * (1 << kHistogramShift) / std::max(bright, kLeast);
     const auto [b, c] = CalcGammaCurve(settings.Gamma, kThreshold);
     for (size_t i = 0; i < kToneCurveSize; ++i) {
         const auto level = static_cast<float>(b * std::pow(static_cast<double>(i) / whiteSample, settings.Gamma) - c);
-        curve[i] = Round<uint16_t>((level * kRange - kMiddle) * settings.Contrast + kMiddle + settings.Brightness * UINT16_MAX);
+        curve[i] = Round<uint16_t>((level * kRange - kMiddle) * settings.Contrast + kMiddle +
+                                   settings.Brightness * UINT16_MAX);
     }
 }
 
@@ -129,7 +131,8 @@ void RawHookHistogram(TRawHookTable* table, uint32_t* histogram, int32_t bytesTo
     std::memset(histogram, 0, std::max(bytesToClear, 0));
 
     for (int y = 0; y < height && width > 0; ++y) {
-        if (y % kRowsPerReport == 0 && table->Progress) table->Progress(table, kStage, height, y, table->User, "Making Histogram");
+        if (y % kRowsPerReport == 0 && table->Progress)
+            table->Progress(table, kStage, height, y, table->User, "Making Histogram");
         const std::span<const RawPixel> row(*picture + static_cast<size_t>(y) * width, width);
         if (mode != 1 && mode != 2) {
             CountEverySample(row, channels, histogram);

@@ -28,7 +28,14 @@ struct JPEG_CORE_PROPERTIES {
 enum class IjlMode : int32_t { Parameters = 0, Whole = 2, Half = 14, Quarter = 16, Eighth = 18 };
 
 // Failures are negative.
-enum class IjlStatus : int32_t { Ok = 0, BadArgument = -1, CannotOpen = -2, NotJpeg = -3, BadData = -4, Unsupported = -5 };
+enum class IjlStatus : int32_t {
+    Ok = 0,
+    BadArgument = -1,
+    CannotOpen = -2,
+    NotJpeg = -3,
+    BadData = -4,
+    Unsupported = -5
+};
 
 extern "C" {
 IjlStatus ijlInit(JPEG_CORE_PROPERTIES* properties);

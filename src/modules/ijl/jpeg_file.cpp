@@ -38,7 +38,9 @@ void JpegFile::ReadHeader() {
     jpeg_read_header(&decoder_, TRUE);
 }
 
-TSize JpegFile::Size() const { return {static_cast<int>(decoder_.image_width), static_cast<int>(decoder_.image_height)}; }
+TSize JpegFile::Size() const {
+    return {static_cast<int>(decoder_.image_width), static_cast<int>(decoder_.image_height)};
+}
 
 TSize JpegFile::Start(unsigned reduction) {
     decoder_.scale_denom = reduction;

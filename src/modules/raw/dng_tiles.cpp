@@ -45,7 +45,8 @@ uint64_t CountTileSamples(TStream& file, const DngTiles& tiles) {
     const Bytes table = file.ReadAtMost(tiles.Count * sizeof(uint32_t));
     ByteReader offsets(table);
     uint64_t samples = 0;
-    for (uint64_t tile = 0; tile < tiles.Count; ++tile) samples += CountJpegSamples(file, offsets.Read<uint32_t>(tiles.Order));
+    for (uint64_t tile = 0; tile < tiles.Count; ++tile)
+        samples += CountJpegSamples(file, offsets.Read<uint32_t>(tiles.Order));
     return samples;
 }
 

@@ -52,8 +52,8 @@ int32_t RawInfo(TRawStdioTable* stdio, RawContext* /*context*/, TRawInfo* info, 
 }
 
 int32_t FromRawToPSD(TRawStdioTable* stdio, RawContext* /*context*/, TRawInfo* info, TRawHookTable* hooks,
-                     const char* /*name*/, char* /*outputName*/, TRawParams* params, uint8_t* const* rows, int32_t* width,
-                     int32_t* height, char* maker, char* model, char* /*remark*/, uint8_t* /*status*/) {
+                     const char* /*name*/, char* /*outputName*/, TRawParams* params, uint8_t* const* rows,
+                     int32_t* width, int32_t* height, char* maker, char* model, char* /*remark*/, uint8_t* /*status*/) {
     params->PreviewKind = RawPreviewKind::None;
     return WithCameraFile(*stdio, params->HalfSize, [&](CameraFile& camera) {
         if (params->PreviewFlag) {

@@ -79,7 +79,8 @@ public:
 
         RequireBelievable(uint64_t{preview.twidth} * preview.theight);
         stream_.BeginSensorData([](uint64_t) { return true; });
-        Require(unpack_thumb() == LIBRAW_SUCCESS && preview.tformat == LIBRAW_THUMBNAIL_BITMAP, "unknown preview coding");
+        Require(unpack_thumb() == LIBRAW_SUCCESS && preview.tformat == LIBRAW_THUMBNAIL_BITMAP,
+                "unknown preview coding");
         return WriteBitmapPreview({preview.twidth, preview.theight}, preview.tcolors,
                                   AsBytes({preview.thumb, preview.tlength}), output);
     }
@@ -111,7 +112,8 @@ private:
         const double aspect = imgdata.sizes.pixel_aspect;
         Require(aspect >= 1 / kMaxPixelAspect && aspect <= kMaxPixelAspect, "impossible pixel shape");
         const TSize size{Trunc(std::max(width, width * aspect + 0.5)), Trunc(std::max(height, height / aspect + 0.5))};
-        Require(std::min(size.Width, size.Height) > 1 && std::max(size.Width, size.Height) <= kMaxSide, "impossible size");
+        Require(std::min(size.Width, size.Height) > 1 && std::max(size.Width, size.Height) <= kMaxSide,
+                "impossible size");
         return size;
     }
 
@@ -127,7 +129,8 @@ private:
     }
 
     void RequireBelievable(uint64_t samples) {
-        Require(samples <= kSamplesPerByte * std::max(file_.GetSize(), kSmallFileSize), "more samples than a file can hold");
+        Require(samples <= kSamplesPerByte * std::max(file_.GetSize(), kSmallFileSize),
+                "more samples than a file can hold");
     }
 
     DngTiles Tiles() const {

@@ -21,7 +21,8 @@ RawPreviewKind WriteBitmapPreview(TSize size, int channels, ByteView samples, TS
     Require(!size.IsEmpty() && (channels == 1 || channels == 3), "unknown preview layout");
     const ByteView pixels = ByteReader(samples).Take(static_cast<uint64_t>(size.Width) * size.Height * channels);
     const std::string magic = channels == 1 ? "P5" : "P6";
-    output.WriteBuffer(AsBytes(magic + '\n' + std::to_string(size.Width) + ' ' + std::to_string(size.Height) + "\n255\n"));
+    output.WriteBuffer(
+        AsBytes(magic + '\n' + std::to_string(size.Width) + ' ' + std::to_string(size.Height) + "\n255\n"));
     output.WriteBuffer(pixels);
     return RawPreviewKind::Pixmap;
 }

@@ -16,8 +16,9 @@ int FindWhiteLevel(const LinearPicture& picture, TRawHookTable& hooks) {
     int white = kLowestWhite;
     for (int channel = 0; channel < picture.Channels; ++channel) {
         const uint32_t* bins = picture.Histogram + channel * kHistogramBins;
-        white = std::max<int>(white, hooks.WhiteLevel(&hooks, bins, picture.Flip, picture.Size.Width, picture.Size.Height,
-                                                      1, WhiteLevelMethod::Brightest, kClippedFraction));
+        white =
+            std::max<int>(white, hooks.WhiteLevel(&hooks, bins, picture.Flip, picture.Size.Width, picture.Size.Height,
+                                                  1, WhiteLevelMethod::Brightest, kClippedFraction));
     }
     return white;
 }

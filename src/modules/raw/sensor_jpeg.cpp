@@ -40,8 +40,8 @@ void TameSensorJpeg(jpeg_decompress_struct& decoder) {
     decoder.err->emit_message = FailWhenDataEnds;
     decoder.mem->max_memory_to_use = kMaxDecoderBytes;
     if (decoder.progress) return;
-    void* monitor = decoder.mem->alloc_small(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_PERMANENT,
-                                             sizeof(jpeg_progress_mgr));
+    void* monitor =
+        decoder.mem->alloc_small(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_PERMANENT, sizeof(jpeg_progress_mgr));
     decoder.progress = new (monitor) jpeg_progress_mgr{.progress_monitor = FailUnlessBaseline};
 }
 

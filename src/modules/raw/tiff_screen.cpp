@@ -36,7 +36,8 @@ TiffVerdict JudgeDirectory(ByteReader entries, ByteOrder order) {
         const ByteReader entry(entries.Take(kEntrySize));
         const auto tag = entry.At(0).Read<uint16_t>(order);
         const bool isMosaic = tag == kTagPhotometric && entry.At(kValueOffset).Read<uint16_t>(order) == kPhotometricCfa;
-        if (isMosaic || tag == kTagSubDirectories || std::ranges::count(kRawTags, tag) != 0) return TiffVerdict::MayBeRaw;
+        if (isMosaic || tag == kTagSubDirectories || std::ranges::count(kRawTags, tag) != 0)
+            return TiffVerdict::MayBeRaw;
         if (tag == kTagMake) verdict = TiffVerdict::NamesMaker;
     }
     return verdict;

@@ -23,7 +23,8 @@ protected:
     // Pixel i has bin i in its first sample and bin 100 + i in its second.
     Counts Histogram(int flip, TSize size, int mode) {
         std::vector<RawPixel> pixels;
-        for (int i = 0; i < size.Width * size.Height; ++i) pixels.push_back({uint16_t(8 * i + 7), uint16_t(8 * (100 + i)), 9999});
+        for (int i = 0; i < size.Width * size.Height; ++i)
+            pixels.push_back({uint16_t(8 * i + 7), uint16_t(8 * (100 + i)), 9999});
         RawPixel* picture = pixels.data();
         std::vector<uint32_t> bins(2 * kHistogramBins, 7);
         hooks.Histogram(&hooks, bins.data(), 8 * kHistogramBins, flip, size.Width, size.Height, 2, mode, &picture, 0);

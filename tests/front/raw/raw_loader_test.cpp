@@ -114,7 +114,9 @@ TEST_F(RawFiles, APreviewThatDoesNotLoadIsNone) {
 }
 
 TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
-    const auto lossy = [](Bytes jpeg) { return MakeDng({.Sensor = DngSensor::Linear, .JpegSensorData = std::move(jpeg)}); };
+    const auto lossy = [](Bytes jpeg) {
+        return MakeDng({.Sensor = DngSensor::Linear, .JpegSensorData = std::move(jpeg)});
+    };
     const Bytes jpeg = MakeJpeg(Gradient({96, 64}));
     ByteWriter endless;
     endless.U16BE(0xFFD8).U16BE(0xFFC3).U16BE(11).U8(16).U16BE(65535).U16BE(65535).U8(1).U8(0).U8(0x11).U8(0);
@@ -175,7 +177,10 @@ TEST_F(RawFiles, AFoveonFileShowsItsPreview) {
     ByteWriter file;
     file.Text("FOVb").U32LE(0x20002).Zeros(20).U32LE(96).U32LE(64).U32LE(90);
     file.Text("SECp").Zeros(4).U32LE(1).Zeros(12).U32LE(0).U32LE(4);
-    for (const char character : std::string_view("ISO\0" "400\0", 8)) file.U16LE(character);
+    for (const char character : std::string_view("ISO\0"
+                                                 "400\0",
+                                                 8))
+        file.U16LE(character);
     file.Text("SECi").Zeros(4).U32LE(2).U32LE(18).U32LE(96).U32LE(64).Zeros(4).Append(jpeg);
     const size_t directory = file.Size();
     file.Text("SECd").Zeros(4).U32LE(2).U32LE(40).U32LE(48).Text("PROP").U32LE(88).U32LE(directory - 88).Text("IMA2");

@@ -28,13 +28,16 @@ protected:
 
 TEST_F(RawStdio, ReadsLinesWithoutTheirLineFeeds) {
     Open("first\n\nlast");
-    for (const auto& [size, line] : {std::pair{1, ""}, {4, "fir"}, {32, "st"}, {32, ""}, {32, "last"}, {32, "(none)"}}) {
+    for (const auto& [size, line] :
+         {std::pair{1, ""}, {4, "fir"}, {32, "st"}, {32, ""}, {32, "last"}, {32, "(none)"}}) {
         EXPECT_EQ(Line(size), line);
     }
 }
 
 TEST_F(RawStdio, CountsWholeItemsAndKnowsTheEndBeforeAReadFails) {
-    Open("\xFF" "0123456789");
+    Open(
+        "\xFF"
+        "0123456789");
     char buffer[12];
     EXPECT_EQ(io.FGetC(file), 255);
     EXPECT_EQ(io.FRead(buffer, 0, 3, file), 0);
@@ -94,8 +97,9 @@ TEST_F(RawStdio, RefusesWhatIsNotAFile) {
     char buffer[4] = "abc";
     TRawFile forged{.Magic = 1};
     for (TRawFile* bad : {&forged, file}) {
-        for (const int32_t result : {io.FileNo(bad), io.FTell(bad), io.FRead(buffer, 1, 1, bad), io.FGetC(bad),
-                                     io.FWrite(buffer, 1, 1, bad), io.FPuts(buffer, bad), io.FEof(bad), io.FSeek(bad, 0, 0)}) {
+        for (const int32_t result :
+             {io.FileNo(bad), io.FTell(bad), io.FRead(buffer, 1, 1, bad), io.FGetC(bad), io.FWrite(buffer, 1, 1, bad),
+              io.FPuts(buffer, bad), io.FEof(bad), io.FSeek(bad, 0, 0)}) {
             EXPECT_EQ(result, -1);
         }
         EXPECT_STREQ(io.FGets(buffer, 4, bad), "");

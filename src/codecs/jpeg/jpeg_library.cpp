@@ -1,0 +1,127 @@
+#include "codecs/jpeg/jpeg_library.h"
+
+#include <jerror.h>
+
+namespace velk {
+namespace {
+
+constexpr size_t kBufferSize = 65536;
+
+void SetAbortFlag(jpeg_error_mgr* errors) {
+    if (TAbortFlag* flag = static_cast<JpegErrorMgr*>(errors)->AbortFlag) *flag = true;
+}
+
+void JpegErrorExit(j_common_ptr jpeg) {
+    SetAbortFlag(jpeg->err);
+    // The library can go on after this one, and that is how a decode of only the first rows is finished.
+    if (jpeg->err->msg_code != JERR_TOO_LITTLE_DATA) throw EJpegError(JpegMessageTable(jpeg->err->msg_code));
+}
+
+void JpegEmitMessage(j_common_ptr jpeg, int level) {
+    if (level < 0) ++jpeg->err->num_warnings;
+}
+
+void JpegResetErrorMgr(j_common_ptr jpeg) {
+    jpeg->err->num_warnings = 0;
+    jpeg->err->msg_code = 0;
+}
+
+JpegSourceMgr& SourceOf(j_decompress_ptr jpeg) { return *static_cast<JpegSourceMgr*>(jpeg->src); }
+
+boolean FillInputBuffer(j_decompress_ptr jpeg) {
+    static constexpr uint8_t kEndOfImage[] = {0xFF, JPEG_EOI};
+    JpegSourceMgr& source = SourceOf(jpeg);
+    ByteView data(source.Buffer.get(), source.Stream->Read({source.Buffer.get(), kBufferSize}));
+    if (data.empty()) {
+        if (source.StartOfFile) SetAbortFlag(jpeg->err);
+        data = kEndOfImage;
+    }
+    source.next_input_byte = data.data();
+    source.bytes_in_buffer = data.size();
+    source.StartOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr jpeg, long count) {
+    if (count < 1) return;
+    JpegSourceMgr& source = SourceOf(jpeg);
+    const long buffered = std::min(count, static_cast<long>(source.bytes_in_buffer));
+    source.next_input_byte += buffered;
+    source.bytes_in_buffer -= buffered;
+    source.Stream->Seek(count - buffered, SeekOrigin::Current);
+}
+
+JpegDestMgr& DestinationOf(j_compress_ptr jpeg) { return *static_cast<JpegDestMgr*>(jpeg->dest); }
+
+void OfferBuffer(j_compress_ptr jpeg) {
+    JpegDestMgr& destination = DestinationOf(jpeg);
+    destination.next_output_byte = destination.Buffer.get();
+    destination.free_in_buffer = kBufferSize;
+}
+
+void WriteBuffered(j_compress_ptr jpeg, size_t count) {
+    const JpegDestMgr& destination = DestinationOf(jpeg);
+    if (destination.Stream->Write({destination.Buffer.get(), count}) != count) SetAbortFlag(jpeg->err);
+    OfferBuffer(jpeg);
+}
+
+}  // namespace
+
+JpegErrorMgr::JpegErrorMgr(TAbortFlag* abortFlag) : jpeg_error_mgr{}, AbortFlag(abortFlag) {
+    error_exit = JpegErrorExit;
+    emit_message = JpegEmitMessage;
+    output_message = [](j_common_ptr) {};
+    format_message = [](j_common_ptr, char* text) { *text = '\0'; };
+    reset_error_mgr = JpegResetErrorMgr;
+}
+
+JpegDecompressor::JpegDecompressor(TAbortFlag* abortFlag) : jpeg_decompress_struct{}, Errors(abortFlag) {
+    err = &Errors;
+    jpeg_CreateDecompress(this, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+}
+
+void JpegDecompressor::SaveAllMarkers() {
+    jpeg_save_markers(this, kMarkerComment, UINT16_MAX);
+    for (int type = kMarkerApp0; type <= kMarkerApp15; ++type) jpeg_save_markers(this, type, UINT16_MAX);
+}
+
+JpegCompressor::JpegCompressor(TAbortFlag* abortFlag) : jpeg_compress_struct{}, Errors(abortFlag) {
+    err = &Errors;
+    jpeg_CreateCompress(this, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
+}
+
+void JpegStreamSource(JpegDecompressor& jpeg, TStream& stream) {
+    JpegSourceMgr& source = jpeg.Source;
+    if (!source.Buffer) source.Buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+    source.Stream = &stream;
+    source.bytes_in_buffer = 0;
+    source.init_source = [](j_decompress_ptr self) { SourceOf(self).StartOfFile = true; };
+    source.fill_input_buffer = FillInputBuffer;
+    source.skip_input_data = SkipInputData;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = [](j_decompress_ptr) {};
+    jpeg.src = &source;
+}
+
+void JpegStreamDest(JpegCompressor& jpeg, TStream& stream) {
+    JpegDestMgr& destination = jpeg.Destination;
+    if (!destination.Buffer) destination.Buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+    destination.Stream = &stream;
+    destination.init_destination = OfferBuffer;
+    destination.empty_output_buffer = [](j_compress_ptr self) -> boolean {
+        WriteBuffered(self, kBufferSize);
+        return TRUE;
+    };
+    destination.term_destination = [](j_compress_ptr self) {
+        WriteBuffered(self, kBufferSize - self->dest->free_in_buffer);
+    };
+    jpeg.dest = &destination;
+}
+
+J_DCT_METHOD DctMethodOf(TJpegDCTMethod method) {
+    return method == TJpegDCTMethod::IntegerFast ? JDCT_IFAST
+           : method == TJpegDCTMethod::Float     ? JDCT_FLOAT
+                                                 : JDCT_ISLOW;
+}
+
+}  // namespace velk

@@ -1,0 +1,34 @@
+#include "codecs/reading.h"
+
+namespace velk {
+
+void RequireSaneSize(int64_t width, int64_t height) {
+    Require(width >= 1 && height >= 1, "picture without pixels");
+    Require(width <= INT32_MAX && CalcRowBytes(width, 24) <= kMaxPictureBytes / height, "picture too large");
+}
+
+void AllocatePicture(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format) {
+    RequireSaneSize(width, height);
+    bitmap.ForceReallocate = true;
+    Require(bitmap.Allocate(static_cast<int>(width), static_cast<int>(height), format), "no room for the picture");
+}
+
+PictureRows::PictureRows(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format,
+                         RowOrder order)
+    : bitmap_(bitmap), order_(order) {
+    RequireSaneSize(width, height);
+    height_ = static_cast<int>(height);
+    bitmap.ForceReallocate = true;
+    Require(bitmap.AllocateForOverwrite(static_cast<int>(width), height_, format), "no room for the picture");
+    pixelBytes_ = PackedRowBytes(width, bitmap.GetBitsPerPixel());
+}
+
+PictureRows::~PictureRows() {
+    Attempt([this] {
+        if (done_ == 0) return bitmap_.Clear();
+        const int first = order_ == RowOrder::TopDown ? done_ : 0;
+        bitmap_.BlankRows(first, first + height_ - done_);
+    });
+}
+
+}  // namespace velk

@@ -1,0 +1,122 @@
+#include <velk/image.h>
+
+#include "front/library_state.h"
+#include "front/loading/routing.h"
+#include "front/loading/scaled_loading.h"
+#include "front/progress_callbacks.h"
+#include "front/raw/raw_report.h"
+#include "io/sniffer.h"
+#include "platform/base/host_strings.h"
+
+using namespace velk;
+
+namespace {
+
+constexpr int32_t kPaddedThumbnailMode = 2;
+
+bool NoneIsNull(const auto*... pointers) { return ((pointers != nullptr) && ...); }
+
+// The host's variables of a load.
+struct LoadResults {
+    int32_t *PageIndex, *PageCount, *Width, *Height;
+};
+
+bool ServeLoad(VelkBitmap* bitmap, VelkWideString name, LoadResults results, std::predicate<LoadRequest&> auto load) {
+    const bool loaded = NoneIsNull(bitmap, results.PageIndex, results.PageCount, results.Width, results.Height) &&
+                        Serve([&](LibraryState&) {
+                            LoadRequest request{.Bitmap = *bitmap,
+                                                .FileName = ViewOf(name),
+                                                .PageIndex = *results.PageIndex,
+                                                .PageCount = *results.PageCount};
+                            *results.Width = *results.Height = 0;
+                            if (!load(request)) return false;
+                            *results.PageCount = request.PageCount;
+                            *results.Width = request.Size.Width;
+                            *results.Height = request.Size.Height;
+                            return true;
+                        });
+    if (!loaded && results.PageCount != nullptr) *results.PageCount = 0;
+    return loaded;
+}
+
+}  // namespace
+
+void VelkInit() { Attempt(CreateLibraryState); }
+
+void VelkFree() { Attempt(DestroyLibraryState); }
+
+void SetViewProgressFunc(VelkRawProgress raw, VelkProgressEvent event, void* data) {
+    StoreProgressCallbacks(raw, event, data);
+}
+
+VelkBitmapHandle ReadImageThumb(const char16_t* name, int32_t width, int32_t height, int32_t mode) {
+    return Serve([&](LibraryState& state) {
+        TBitmap thumbnail = MakeThumbnail(name != nullptr ? name : u"", {width, height}, mode == kPaddedThumbnailMode);
+        const VelkBitmapHandle handle = thumbnail.GetHandle();
+        if (handle != 0) state.ThumbList.insert_or_assign(handle, std::move(thumbnail));
+        return handle;
+    });
+}
+
+void FreeBmp(VelkBitmapHandle handle) {
+    Serve([&](LibraryState& state) { state.ThumbList.erase(handle); });
+}
+
+bool MyLoadImgFileByWH(VelkBitmap* bitmap, VelkWideString name, int32_t width, int32_t height, int32_t* pageIndex,
+                       int32_t* pageCount, int32_t* originalWidth, int32_t* originalHeight) {
+    if (pageIndex != nullptr) *pageIndex = 0;
+    if (pageCount != nullptr) *pageCount = 1;
+    return ServeLoad(bitmap, name, {pageIndex, pageCount, originalWidth, originalHeight}, [&](LoadRequest& request) {
+        return LoadImageScaled(request, {width, height});
+    });
+}
+
+bool MyLoadImgFile(VelkBitmap* bitmap, VelkWideString name, int32_t* pageIndex, int32_t* pageCount, int32_t* width,
+                   int32_t* height, uint8_t scaleCode) {
+    return ServeLoad(bitmap, name, {pageIndex, pageCount, width, height}, [&](LoadRequest& request) {
+        request.Scale = static_cast<TScaleCode>(scaleCode);
+        return LoadImageFile(request);
+    });
+}
+
+// The library cannot yet rotate or save.
+bool MyJpegLosslessRotate(VelkWideString, int32_t) { return false; }
+
+bool MySaveImgFile(VelkBitmapHandle handle, VelkWideString, int32_t, VelkWideString, int32_t, int32_t, int32_t) {
+    Serve([&](LibraryState& state) { state.ScratchBitmap.SetHandle(handle); });
+    return false;
+}
+
+void MyGetRawExifInfo(VelkWideString* text, VelkWideString name) {
+    if (text == nullptr) return;
+    const bool stored = Serve([&](LibraryState&) {
+        AssignString(*text, BuildRawExifSummary(ViewOf(name)));
+        return true;
+    });
+    if (!stored) AssignString(*text, {});
+}
+
+bool MyGetRawExifInfo2(VelkWideString name, VelkAnsiString* maker, VelkAnsiString* model, double* exposureTime,
+                       double* fNumber, double* focalLength, int32_t* iso) {
+    return NoneIsNull(maker, model, exposureTime, fNumber, focalLength, iso) && Serve([&](LibraryState&) {
+               const std::optional<RawExifInfo> info = GetRawExifInfo(ViewOf(name));
+               if (!info) return false;
+               AssignString(*maker, info->Maker);
+               AssignString(*model, info->Model);
+               *exposureTime = info->ExposureTime;
+               *fNumber = info->FNumber;
+               *focalLength = info->FocalLength;
+               *iso = info->Iso;
+               return true;
+           });
+}
+
+// The library cannot yet read EXIF data.
+void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString, TExifGPS* gps) {
+    if (text != nullptr) AssignString(*text, {});
+    if (gps != nullptr) gps->HasGPS = false;
+}
+
+bool MyisHaveJpegExif(VelkWideString) { return false; }
+
+int32_t MyFindFileFormat(VelkWideString name) { return static_cast<int32_t>(FindFileFormat(ViewOf(name))); }

@@ -1,0 +1,81 @@
+#include "front/loading/component_loader.h"
+
+#include "core/streams/wide_file_stream.h"
+#include "front/bitmap_turns.h"
+#include "front/ext_code.h"
+#include "front/progress_callbacks.h"
+#include "io/image_io.h"
+
+namespace velk {
+namespace {
+
+constexpr int kMostCursorsProbed = 25;
+
+void Prepare(TImageIO& io, const LoadRequest& request, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Tiff: io.AutoAdjustDPI = true; [[fallthrough]];
+        case TExtCode::Gif:
+        case TExtCode::Cursor:
+        case TExtCode::Dcx:
+        case TExtCode::Icon: io.Params.SetImageIndex(request.PageIndex); break;
+        case TExtCode::Jpeg: io.Params.JpegScale = request.Scale; break;
+        default: break;
+    }
+}
+
+// The count is the first index that does not load.
+int ProbeCursorCount(WideView fileName) {
+    for (int index = 1; index <= kMostCursorsProbed; ++index) {
+        TBitmap scratch;
+        TImageIO io;
+        io.SetAttachedBitmap(&scratch);
+        io.Params.SetImageIndex(index);
+        Attempt([&] { io.LoadFromFile(fileName); });
+        if (scratch.IsEmpty()) return index;
+    }
+    return 1;
+}
+
+int PageCountOf(const TImageParams& params, const LoadRequest& request, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Gif: return params.GifImageCount;
+        case TExtCode::Tiff: return params.TiffImageCount;
+        case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
+        default: return request.PageCount;
+    }
+}
+
+void StandUpright(TBitmap& bitmap, int orientation) {
+    if (orientation == 3) Rotate180(bitmap);
+    if (orientation == 6) Rotate90CW(bitmap);
+    if (orientation == 8) Rotate90CCW(bitmap);
+}
+
+}  // namespace
+
+bool LoadWithImageIO(LoadRequest& request) {
+    const TExtCode extCode = GetExtCode(request.FileName);
+    TImageIO io;
+    io.OnProgress = ViewProgressEvent();
+    io.SetAttachedBitmap(&request.Bitmap);
+    Prepare(io, request, extCode);
+    const bool loaded = Attempt([&] {
+        TWideFileStream file(request.FileName, FileMode::ReadShared);
+        io.LoadFromStream(file);
+        return !request.Bitmap.IsEmpty();
+    });
+    if (!loaded) return false;
+
+    // A file that is named for another format than it holds has no count of that format, but it has a page.
+    if (request.PageIndex == 0) request.PageCount = std::max(PageCountOf(io.Params, request, extCode), 1);
+    if (io.LastFileType == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
+    return true;
+}
+
+int TrustedOrientation(const TImageParams& params) {
+    const bool isCurrent = params.ExifHasData && params.ExifPixelXDimension == params.OriginalWidth &&
+                           params.ExifPixelYDimension == params.OriginalHeight;
+    return AutoRotateByExif && isCurrent ? params.ExifOrientation : 1;
+}
+
+}  // namespace velk

@@ -1,0 +1,95 @@
+#include "io/format_registry.h"
+
+#include "core/util/strings.h"
+
+namespace velk {
+namespace {
+
+struct BuiltInFormat {
+    FileFormat FileType;
+    std::string_view FullName, Extensions;
+    bool Writable = true;
+};
+
+constexpr BuiltInFormat kBuiltInFormats[] = {
+    {FileFormat::Tiff, "TIFF Bitmap", "TIF;TIFF;FAX;G3N;G3F;XIF"},
+    {FileFormat::Gif, "CompuServe Bitmap", "GIF"},
+    {FileFormat::Jpeg, "JPEG Bitmap", "JPG;JPEG;JPE;JIF"},
+    {FileFormat::Pcx, "PaintBrush", "PCX"},
+    {FileFormat::Bmp, "Windows Bitmap", "BMP;DIB;RLE"},
+    {FileFormat::Icon, "Windows Icon", "ICO"},
+    {FileFormat::Cursor, "Windows Cursor", "CUR", false},
+    {FileFormat::Wmf, "Windows Metafile", "WMF", false},
+    {FileFormat::Emf, "Enhanced Windows Metafile", "EMF", false},
+    {FileFormat::Targa, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX"},
+    {FileFormat::PortableMap, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM"},
+    {FileFormat::Dcx, "Multipage PCX", "DCX"},
+    {FileFormat::Photoshop, "Photoshop PSD", "PSD"},
+};
+
+// An internal format's procedures only say what it can do.
+void ReadNothing(TStream&, TImageContainer&, TImageParams&, bool, TProgressRecord&) {}
+void WriteNothing(TStream&, TImageContainer&, TImageParams&, TProgressRecord&) {}
+bool RecogniseNothing(TStream&, FileFormat) { return false; }
+
+// Made on first use, since start-up runs from another file's static initialisation.
+std::list<TFileFormatInfo>& Entries() {
+    static std::list<TFileFormatInfo> entries;
+    return entries;
+}
+
+std::string_view ExtensionsOf(FileFormat fileType) {
+    const TFileFormatInfo* entry = FileFormatById(fileType);
+    return entry != nullptr ? entry->Extensions : std::string_view();
+}
+
+}  // namespace
+
+const std::list<TFileFormatInfo>& FormatRegistry() { return Entries(); }
+
+void BuildFormatRegistry() {
+    for (const BuiltInFormat& format : kBuiltInFormats)
+        AddFileFormat({.FileType = format.FileType,
+                       .FullName = std::string(format.FullName),
+                       .Extensions = std::string(format.Extensions),
+                       .InternalFormat = true,
+                       .ReadProc = ReadNothing,
+                       .WriteProc = format.Writable ? WriteNothing : nullptr,
+                       .TryProc = RecogniseNothing});
+}
+
+void FreeFormatRegistry() { Entries().clear(); }
+
+void AddFileFormat(TFileFormatInfo entry) { Entries().push_back(std::move(entry)); }
+
+const TFileFormatInfo* FileFormatById(FileFormat fileType) {
+    const auto entry = std::ranges::find(Entries(), fileType, &TFileFormatInfo::FileType);
+    return entry != Entries().end() ? &*entry : nullptr;
+}
+
+const TFileFormatInfo* FileFormatByExtension(std::string_view extension) {
+    const std::string wanted = LowerStr(extension.substr(extension.starts_with('.') ? 1 : 0));
+    for (const TFileFormatInfo& entry : Entries())
+        for (std::string_view list = entry.Extensions; !list.empty();)
+            if (LowerStr(SplitExtension(list)) == wanted) return &entry;
+    return nullptr;
+}
+
+int ExtensionCount(FileFormat fileType) {
+    const std::string_view list = ExtensionsOf(fileType);
+    return list.empty() ? 0 : 1 + static_cast<int>(std::ranges::count(list, ';'));
+}
+
+std::string_view ExtensionAt(FileFormat fileType, int index) {
+    std::string_view list = index >= 0 ? ExtensionsOf(fileType) : "";
+    for (; index > 0 && !list.empty(); --index) SplitExtension(list);
+    return SplitExtension(list);
+}
+
+std::string_view SplitExtension(std::string_view& list) {
+    const std::string_view first = list.substr(0, list.find(';'));
+    list.remove_prefix(std::min(first.size() + 1, list.size()));
+    return first;
+}
+
+}  // namespace velk

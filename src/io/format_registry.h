@@ -1,0 +1,39 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "core/params/image_params.h"
+#include "core/params/progress.h"
+
+namespace velk {
+
+struct TFileFormatInfo {
+    FileFormat FileType = FileFormat::Unknown;
+    std::string FullName;
+    // In upper case, without dots, separated by semicolons.
+    std::string Extensions;
+    // TImageIO has a road of its own for the format, and does not call the procedures below.
+    bool InternalFormat = false;
+    void (*ReadProc)(TStream&, TImageContainer&, TImageParams&, bool preview, TProgressRecord&) = nullptr;
+    void (*WriteProc)(TStream&, TImageContainer&, TImageParams&, TProgressRecord&) = nullptr;
+    // Offered the content that the sniffer's own tests do not know.
+    bool (*TryProc)(TStream&, FileFormat) = nullptr;
+};
+
+// Built at start-up and not changed afterwards, so it is read without a lock.
+const std::list<TFileFormatInfo>& FormatRegistry();
+void BuildFormatRegistry();
+void FreeFormatRegistry();
+void AddFileFormat(TFileFormatInfo entry);
+
+// Null when there is no such entry. The extension may be in any case, and have one leading dot.
+const TFileFormatInfo* FileFormatById(FileFormat fileType);
+const TFileFormatInfo* FileFormatByExtension(std::string_view extension);
+
+int ExtensionCount(FileFormat fileType);
+std::string_view ExtensionAt(FileFormat fileType, int index);
+// Takes the first extension off a list.
+std::string_view SplitExtension(std::string_view& list);
+
+}  // namespace velk

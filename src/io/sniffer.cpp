@@ -1,0 +1,71 @@
+#include "io/sniffer.h"
+
+#include "codecs/jpeg/jpeg_metadata.h"
+#include "core/streams/buffered_streams.h"
+#include "core/streams/wide_file_stream.h"
+#include "io/format_registry.h"
+
+namespace velk {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Holds all that the probes look at in most files.
+constexpr size_t kHeadSize = 1024;
+
+// The stream starts with the signature, and holds more than just a header.
+bool HasSignature(TStream& stream, std::string_view signature, int64_t headerSize = 0) {
+    return stream.GetSize() > headerSize && AsText(stream.Peek(signature.size())) == signature;
+}
+
+bool HasPcxHeader(TStream& stream) {
+    const Bytes start = stream.Peek(2);
+    return stream.GetSize() > 128 && start.size() == 2 && start[0] == 0x0A && start[1] <= 5;
+}
+
+struct Probe {
+    FileFormat Format;
+    bool (*Matches)(TStream& stream);
+};
+
+// The first match wins.
+constexpr Probe kProbes[] = {
+    {FileFormat::Jpeg, [](TStream& s) { return HasSignature(s, "JFIF\0"sv, 12); }},
+    {FileFormat::Gif, [](TStream& s) { return HasSignature(s, "GIF", 13); }},
+    {FileFormat::Pcx, [](TStream& s) { return HasSignature(s, "PCX2\0"sv, 12) || HasSignature(s, "PCX\0"sv, 4); }},
+    {FileFormat::Bmp, [](TStream& s) { return HasSignature(s, "BM", 14); }},
+    {FileFormat::Pcx, HasPcxHeader},
+    {FileFormat::Tiff, [](TStream& s) { return HasSignature(s, "TIFF\0"sv, 12); }},
+    {FileFormat::Jpeg2000, [](TStream& s) { return HasSignature(s, "\0\0\0\x0CjP  \r\n\x87\n"sv); }},
+    {FileFormat::Jpeg2000CodeStream, [](TStream& s) { return HasSignature(s, "\xFF\x4F\xFF\x51"); }},
+    // Last, because three bytes anywhere near the start also turn up by chance in other formats.
+    {FileFormat::Jpeg, [](TStream& s) { return JpegFindSOI(s).has_value(); }},
+};
+
+}  // namespace
+
+FileFormat FindStreamFormat(TStream& stream) {
+    return Attempt([&] {
+        const auto restore = KeepPosition(stream);
+        TBufferedReadStream head(stream, kHeadSize, false);
+        const auto passes = [&](auto test) {
+            const auto rewind = KeepPosition(head);
+            return test(head);
+        };
+        for (const Probe& probe : kProbes)
+            if (passes(probe.Matches)) return probe.Format;
+        for (const TFileFormatInfo& entry : FormatRegistry())
+            if (entry.TryProc != nullptr && passes([&](TStream& s) { return entry.TryProc(s, entry.FileType); }))
+                return entry.FileType;
+        return FileFormat::Unknown;
+    });
+}
+
+FileFormat FindFileFormat(WideView fileName) {
+    return Attempt([&] {
+        TImageFileStream file(fileName);
+        return FindStreamFormat(file);
+    });
+}
+
+}  // namespace velk

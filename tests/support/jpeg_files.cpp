@@ -1,0 +1,82 @@
+#include "support/jpeg_files.h"
+
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/base/byte_reader.h"
+
+namespace velk {
+
+Bytes MakeJpeg(const Picture& picture, const JpegRecipe& recipe) {
+    constexpr J_COLOR_SPACE kStored[] = {JCS_YCbCr, JCS_GRAYSCALE, JCS_RGB, JCS_CMYK, JCS_YCCK, JCS_UNKNOWN};
+    const bool hasInks = recipe.Coding == JpegRecipe::Cmyk || recipe.Coding == JpegRecipe::Ycck;
+    const bool hasTwo = recipe.Coding == JpegRecipe::TwoChannels;
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct jpeg{.err = jpeg_std_error(&errors)};
+    jpeg_create_compress(&jpeg);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &memory, &size);
+
+    jpeg.image_width = picture.Size.Width;
+    jpeg.image_height = picture.Size.Height;
+    jpeg.input_components = hasTwo ? 2 : 4;
+    jpeg.in_color_space = hasTwo ? JCS_UNKNOWN : hasInks ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_colorspace(&jpeg, kStored[recipe.Coding]);
+    jpeg_set_quality(&jpeg, 98, TRUE);
+    jpeg.comp_info[0].h_samp_factor = jpeg.comp_info[0].v_samp_factor = recipe.Subsampled ? 2 : 1;
+    jpeg.density_unit = recipe.DensityUnit;
+    jpeg.X_density = jpeg.Y_density = recipe.Density;
+    if (recipe.Progressive) jpeg_simple_progression(&jpeg);
+
+    jpeg_start_compress(&jpeg, TRUE);
+    for (const auto& [type, payload] : recipe.Markers) jpeg_write_marker(&jpeg, type, payload.data(), payload.size());
+    Bytes row(4 * picture.Size.Width, 255);
+    for (int y = 0; y < picture.Size.Height; ++y) {
+        for (int x = 0; x < picture.Size.Width; ++x) {
+            const Bgr color = picture.At(x, y);
+            ViewAs<Bgra>(ByteSpan(row))[x] = {color.R, color.G, color.B, 255};
+        }
+        JSAMPROW samples = row.data();
+        jpeg_write_scanlines(&jpeg, &samples, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    const std::unique_ptr<unsigned char, decltype(&free)> owner(memory, free);
+    return {memory, memory + size};
+}
+
+Picture DecodeWithLibjpeg(ByteView file) {
+    jpeg_error_mgr errors{};
+    jpeg_decompress_struct jpeg{.err = jpeg_std_error(&errors)};
+    jpeg_create_decompress(&jpeg);
+    jpeg_mem_src(&jpeg, file.data(), file.size());
+    jpeg_read_header(&jpeg, TRUE);
+    if (jpeg.num_components != 4) jpeg.out_color_space = JCS_EXT_RGBX;
+    jpeg_start_decompress(&jpeg);
+
+    Picture picture{.Size = {static_cast<int>(jpeg.output_width), static_cast<int>(jpeg.output_height)}};
+    std::vector<std::array<uint8_t, 4>> row(jpeg.output_width);
+    while (jpeg.output_scanline < jpeg.output_height) {
+        JSAMPROW samples = row.front().data();
+        jpeg_read_scanlines(&jpeg, &samples, 1);
+        for (const auto& [r, g, b, k] : row) picture.Pixels.push_back(MakeRGB(r * k / 255, g * k / 255, b * k / 255));
+    }
+    jpeg_destroy_decompress(&jpeg);
+    return picture;
+}
+
+std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {
+    constexpr uint8_t kStartOfScan = 0xDA;
+    std::vector<TMarkerList::Marker> markers;
+    ByteReader in = ByteReader(file).At(2);
+    for (uint8_t type; (type = in.Take(2)[1]) != kStartOfScan;) {
+        const ByteView payload = in.Take(in.U16BE() - 2);
+        if (type >= kMarkerApp0) markers.push_back({type, ToBytes(payload)});
+    }
+    return markers;
+}
+
+}  // namespace velk

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/metadata/marker_list.h"
+#include "support/pictures.h"
+
+// JPEG files made and judged by bare libjpeg.
+namespace velk {
+
+struct JpegRecipe {
+    enum { YCbCr, Gray, Rgb, Cmyk, Ycck, TwoChannels } Coding = YCbCr;
+    bool Progressive = false;
+    bool Subsampled = false;
+    uint8_t DensityUnit = 1;
+    uint16_t Density = 72;
+    std::vector<TMarkerList::Marker> Markers;
+};
+
+// Inks are stored inverted, and no black is used.
+Bytes MakeJpeg(const Picture& picture, const JpegRecipe& recipe = {});
+
+Picture DecodeWithLibjpeg(ByteView file);
+// Every application and comment segment, in order.
+std::vector<TMarkerList::Marker> MarkersOf(ByteView file);
+
+}  // namespace velk
