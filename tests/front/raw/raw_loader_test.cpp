@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
+#include "front/raw/raw_object.h"
 #include "front/raw/raw_report.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/host_strings.h"
@@ -81,7 +82,6 @@ TEST_F(RawFiles, APreviewStandsInWhenItIsNearlyAsLargeAsADecode) {
         {WithJpegPreview({96, 64}, 6), {64, 96}, {64, 96}, "YC/KM"},
         {WithJpegPreview({96, 64}, 8), {64, 96}, {64, 96}, "MK/CY"},
         {WithJpegPreview({64, 96}, 6), {64, 96}, {64, 96}, "CM/YK"},
-        {{.Preview = PreviewScene({96, 64})}, {96, 64}, {96, 64}, "CM/YK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -105,6 +105,15 @@ TEST_F(RawFiles, AThumbnailNeedsTheSensorOnlyWhenThePreviewIsTooSmall) {
     ASSERT_TRUE(large);
     EXPECT_EQ(QuartersOf(large->Pixels), Sketch("RG/BW"));
     EXPECT_EQ(large->ReportedSize, (TSize{96, 64}));
+}
+
+TEST_F(RawFiles, ABitmapPreviewIsHandedOverAsAPixmap) {
+    TFastFile output(u"");
+    TRawObject job(Shot({.Preview = Solid({12, 8}, MakeRGB('r', 'g', 'b'))}).u16string());
+    ASSERT_EQ(job.ExtractPreview(output), RawPreviewKind::Pixmap);
+    std::string expected = "P6\n12 8\n255\n";
+    for (int i = 0; i < 12 * 8; ++i) expected += "rgb";
+    EXPECT_EQ(AsText(output.Stream().ReadToEnd()), expected);
 }
 
 TEST_F(RawFiles, APreviewThatDoesNotLoadIsNone) {
@@ -181,9 +190,19 @@ TEST_F(RawFiles, AFoveonFileShowsItsPreview) {
                                                  "400\0",
                                                  8))
         file.U16LE(character);
-    file.Text("SECi").Zeros(4).U32LE(2).U32LE(18).U32LE(96).U32LE(64).Zeros(4).Append(jpeg);
+    // Any closer to the start, and the sniffer would take the whole file for its preview.
+    constexpr size_t kImage = 256;
+    file.AlignTo(kImage).Text("SECi").Zeros(4).U32LE(2).U32LE(18).U32LE(96).U32LE(64).Zeros(4).Append(jpeg);
     const size_t directory = file.Size();
-    file.Text("SECd").Zeros(4).U32LE(2).U32LE(40).U32LE(48).Text("PROP").U32LE(88).U32LE(directory - 88).Text("IMA2");
+    file.Text("SECd")
+        .Zeros(4)
+        .U32LE(2)
+        .U32LE(40)
+        .U32LE(48)
+        .Text("PROP")
+        .U32LE(kImage)
+        .U32LE(directory - kImage)
+        .Text("IMA2");
     const auto path = Folder.Write("shot.x3f", file.U32LE(directory).View());
 
     const std::optional<Loaded> loaded = Load(path);
