@@ -7,7 +7,7 @@ namespace velk {
 
 // Zero-filled before ijlInit.
 #pragma pack(push, 1)
-struct JPEG_CORE_PROPERTIES {
+struct JPEG_CORE_PROPERTIES {  // NOLINT(readability-identifier-naming)
     uint8_t Reserved0[4];
     uint8_t* DIBBytes;  // Blue, green, red.
     int32_t DIBWidth;

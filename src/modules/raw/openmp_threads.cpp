@@ -9,12 +9,14 @@ extern "C" void omp_set_num_threads(int count);
 // NOLINTEND(readability-identifier-naming)
 
 namespace velk {
+namespace {
 
-OpenMpThreads::OpenMpThreads(int count) {
-    // The run time keeps memory for every thread that has used it, and would lose that if it left with this module.
-    [[maybe_unused]] static const bool kKept = KeepLibraryLoaded(reinterpret_cast<const void*>(&omp_set_num_threads));
-    omp_set_num_threads(count);
-}
+// The run time allocates when it is loaded and for each thread that uses it, and frees nothing when it is unloaded.
+[[maybe_unused]] const bool kRunTimeKept = KeepLibraryLoaded(reinterpret_cast<const void*>(&omp_set_num_threads));
+
+}  // namespace
+
+OpenMpThreads::OpenMpThreads(int count) { omp_set_num_threads(count); }
 
 OpenMpThreads::~OpenMpThreads() { omp_set_num_threads(before_); }
 
