@@ -97,7 +97,7 @@ Strip PreviewStrip(const DngOptions& options) {
     if (!options.JpegPreview.empty()) return {options.Preview.Size, 8, 3, 7, 6, options.JpegPreview};
     ByteWriter out;
     for (const Bgr pixel : options.Preview.Pixels) out.U8(pixel.R).U8(pixel.G).U8(pixel.B);
-    return {options.Preview.Size, 8, 3, 1, 2, out.Finish()};
+    return {options.Preview.Size, 8, 3, options.LayeredPreview ? 0 : 1, 2, out.Finish()};
 }
 
 // The camera's filters are those of sRGB, dimmed by kNeutral.

@@ -17,6 +17,8 @@ struct DngOptions {
     // With a JPEG it only gives that one's size; without, it is stored as a bitmap.
     Picture Preview;
     Bytes JpegPreview;
+    // Marks the bitmap as stored one colour after the other, as digital backs do.
+    bool LayeredPreview = false;
     // Stands in for the sensor's samples: lossless for a mosaic, else lossy.
     Bytes JpegSensorData;
     // Leaves out what makes it a DNG file, so that a plain 16-bit TIFF file with a maker's name remains.

@@ -70,14 +70,17 @@ public:
     }
 
     RawPreviewKind WritePreview(TStream& output) override {
-        const libraw_thumbnail_t& preview = imgdata.thumbnail;
+        libraw_thumbnail_t& preview = imgdata.thumbnail;
         const int64_t offset = libraw_internal_data.internal_data.toffset;
         // The library can turn a preview but not mirror it, so for such a file only a decode is upright.
         if (offset == 0 || kAngleOfFlip[Flip()] == kMirrored) return RawPreviewKind::None;
         // Not through LibRaw, which would let libjpeg print its warnings about the header.
         if (is_jpeg_thumb()) return CopyJpegPreview(file_, offset, preview.tlength, output);
 
-        RequireBelievable(uint64_t{preview.twidth} * preview.theight);
+        const uint32_t pixels = uint32_t{preview.twidth} * preview.theight;
+        RequireBelievable(pixels);
+        // LibRaw makes room for the pixels of each layer, and then reads this length for each, whatever it is.
+        if (write_thumb == &LibRawFile::layer_thumb) preview.tlength = pixels;
         stream_.BeginSensorData([](uint64_t) { return true; });
         Require(unpack_thumb() == LIBRAW_SUCCESS && preview.tformat == LIBRAW_THUMBNAIL_BITMAP,
                 "unknown preview coding");

@@ -116,6 +116,13 @@ TEST_F(RawFiles, ABitmapPreviewIsHandedOverAsAPixmap) {
     EXPECT_EQ(AsText(output.Stream().ReadToEnd()), expected);
 }
 
+TEST_F(RawFiles, ALayeredPreviewStaysInsideItsBuffer) {
+    TFastFile output(u"");
+    TRawObject job(Shot({.Preview = Solid({12, 8}, kWhite), .LayeredPreview = true}).u16string());
+    ASSERT_EQ(job.ExtractPreview(output), RawPreviewKind::Pixmap);
+    EXPECT_EQ(AsText(output.Stream().ReadToEnd()), "P6\n12 8\n255\n" + std::string(12 * 8 * 3, '\xFF'));
+}
+
 TEST_F(RawFiles, APreviewThatDoesNotLoadIsNone) {
     TBitmap bitmap = BitmapOf(Sketch("R"));
     const auto path = Shot({.Preview = PreviewScene({96, 64}), .JpegPreview = Bytes(200, 0x55)});
