@@ -43,7 +43,7 @@ TSize TurnPreview(TBitmap& bitmap, TSize size, const RawFacts& facts) {
 bool DecodeSensor(TBitmap& bitmap, WideView fileName, bool halfSize) {
     TRawObject job(fileName);
     const std::optional<RawFacts> facts = job.CallRawInfo(halfSize);
-    if (!facts) return false;
+    if (!facts || facts->OutputSize.IsEmpty()) return false;
     const TSize size = facts->OutputSize;
     if (const TSize sensor = facts->SensorSize; size.Width > sensor.Width) {
         return LoadRawPreview(bitmap, fileName, {sensor.Width - kPreviewMargin, sensor.Height - kPreviewMargin})

@@ -118,9 +118,9 @@ TEST_F(RawFiles, ABitmapPreviewIsHandedOverAsAPixmap) {
 
 TEST_F(RawFiles, ALayeredPreviewStaysInsideItsBuffer) {
     TFastFile output(u"");
-    TRawObject job(Shot({.Preview = Solid({12, 8}, kWhite), .LayeredPreview = true}).u16string());
+    TRawObject job(Shot({.Preview = Solid({48, 32}, kWhite), .LayeredPreview = true}).u16string());
     ASSERT_EQ(job.ExtractPreview(output), RawPreviewKind::Pixmap);
-    EXPECT_EQ(AsText(output.Stream().ReadToEnd()), "P6\n12 8\n255\n" + std::string(12 * 8 * 3, '\xFF'));
+    EXPECT_EQ(AsText(output.Stream().ReadToEnd()), "P6\n48 32\n255\n" + std::string(48 * 32 * 3, '\xFF'));
 }
 
 TEST_F(RawFiles, APreviewThatDoesNotLoadIsNone) {
@@ -138,7 +138,10 @@ TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
     endless.U16BE(0xFFD8).U16BE(0xFFC3).U16BE(11).U8(16).U16BE(65535).U16BE(65535).U8(1).U8(0).U8(0x11).U8(0);
     endless.U16BE(0xFFC4).U16BE(20).U8(0).U8(1).Zeros(16);
     endless.U16BE(0xFFDA).U16BE(8).U8(1).U16BE(0).U8(1).U16BE(0).U16BE(0xFFD9).Zeros(16);
+    ByteWriter sliver;
+    sliver.Text("FOVb").Zeros(24).U32LE(1).U32LE(64).U32LE(0).Text("SECd").Zeros(8).U32LE(40);
     const std::pair<const char*, Bytes> cases[] = {
+        {"half of one column", sliver.Finish()},
         {"sensor data cut short", WithoutEnd(MakeDng(), 1000)},
         {"directory cut short", CutTo(300, MakeDng())},
         {"lossy data cut short", lossy(WithoutEnd(jpeg, 200))},
