@@ -2,6 +2,7 @@
 
 #include "front/bitmap_turns.h"
 #include "front/ext_code.h"
+#include "front/loading/companion_loaders.h"
 #include "front/loading/component_loader.h"
 #include "front/loading/system_decoder.h"
 #include "front/loading/picture_loader.h"
@@ -18,7 +19,7 @@ bool FirstOf(LoadRequest& request, std::initializer_list<Loader*> loaders) {
     return std::ranges::any_of(loaders, [&](Loader* load) {
         request.Bitmap.Clear();
         request.Size = {};
-        return Attempt([&] { return load(request); }) && !request.Bitmap.IsEmpty();
+        return !request.Cancelled && Attempt([&] { return load(request); }) && !request.Bitmap.IsEmpty();
     });
 }
 
@@ -38,8 +39,11 @@ bool LoadPageWithSystemDecoder(LoadRequest& request) {
 }
 
 bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TExtCode extCode) {
+bool LoadByContent(LoadRequest& request, FileFormat content, TExtCode extCode) {
     switch (content) {
-        case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO});
+        case FileFormat::Unknown: return !MayBeCameraRaw(extCode) && FirstOf(request, {LoadWithIjl});
+        case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO, LoadWithIjl});
+        case FileFormat::Tiff: return FirstOf(request, {LoadRawBitmap});
 
         case FileFormat::Tiff: return FirstOf(request, {LoadPageWithSystemDecoder});
 
@@ -76,6 +80,10 @@ bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, 
         case TExtCode::PhotoCd:
         case TExtCode::Photoshop:
         case TExtCode::PaintShopPro: return FirstOf(request, {LoadByPicture});
+bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Tiff:
+        case TExtCode::CameraRaw: return FirstOf(request, {LoadRawBitmap});
 
         default: return false;
     }
