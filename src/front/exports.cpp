@@ -5,6 +5,7 @@
 #include "front/loading/scaled_loading.h"
 #include "front/progress_callbacks.h"
 #include "front/report/exif_report.h"
+#include "front/raw/raw_report.h"
 #include "io/sniffer.h"
 #include "platform/base/host_strings.h"
 
@@ -87,13 +88,28 @@ bool MySaveImgFile(VelkBitmapHandle handle, VelkWideString, int32_t, VelkWideStr
     return false;
 }
 
-// The library cannot yet read camera raw files.
-void MyGetRawExifInfo(VelkWideString* text, VelkWideString) {
-    if (text != nullptr) AssignString(*text, {});
+void MyGetRawExifInfo(VelkWideString* text, VelkWideString name) {
+    if (text == nullptr) return;
+    const bool stored = Serve([&](LibraryState&) {
+        AssignString(*text, BuildRawExifSummary(ViewOf(name)));
+        return true;
+    });
+    if (!stored) AssignString(*text, {});
 }
 
-bool MyGetRawExifInfo2(VelkWideString, VelkAnsiString*, VelkAnsiString*, double*, double*, double*, int32_t*) {
-    return false;
+bool MyGetRawExifInfo2(VelkWideString name, VelkAnsiString* maker, VelkAnsiString* model, double* exposureTime,
+                       double* fNumber, double* focalLength, int32_t* iso) {
+    return NoneIsNull(maker, model, exposureTime, fNumber, focalLength, iso) && Serve([&](LibraryState&) {
+               const std::optional<RawExifInfo> info = GetRawExifInfo(ViewOf(name));
+               if (!info) return false;
+               AssignString(*maker, info->Maker);
+               AssignString(*model, info->Model);
+               *exposureTime = info->ExposureTime;
+               *fNumber = info->FNumber;
+               *focalLength = info->FocalLength;
+               *iso = info->Iso;
+               return true;
+           });
 }
 
 void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString name, TExifGPS* gps) {

@@ -7,6 +7,7 @@
 
 namespace velk {
 
+class TMetafile;
 struct ReadJob;
 struct Road;
 struct TFileFormatInfo;
@@ -67,6 +68,11 @@ public:
     void LoadFromFilePXM(WideView fileName) { LoadFile(FileFormat::PortableMap, fileName); }
     void LoadFromFileDCX(WideView fileName) { LoadFile(FileFormat::Dcx, fileName); }
     void LoadFromFileRAW(WideView fileName);
+
+    // A negative side follows the other in proportion, and a side of 0 loads nothing. The metafile gets the size at
+    // which it is drawn. With alpha, what the drawing leaves untouched is transparent.
+    void LoadFromFileMetafile(WideView fileName, int width = -1, int height = -1, bool withAlpha = true);
+    void LoadMetafile(TMetafile& metafile, int width, int height, bool withAlpha);
 
     int LoadFromStreamTIFF(TStream& stream) { return LoadStream(FileFormat::Tiff, stream); }
     int LoadFromStreamGIF(TStream& stream) { return LoadGIFFrames(stream); }

@@ -66,7 +66,9 @@ void TImageIO::LoadFromBuffer(ByteView buffer, FileFormat fileType) {
 }
 
 void TImageIO::LoadFileByEntry(const TFileFormatInfo& entry, WideView fileName) {
-    if (entry.InternalFormat) {
+    if (entry.FileType == FileFormat::Wmf || entry.FileType == FileFormat::Emf) {
+        LoadFromFileMetafile(fileName);
+    } else if (entry.InternalFormat) {
         LoadFile(entry.FileType, fileName);
     } else {
         FileOpener open(fileName);

@@ -1,5 +1,6 @@
 #include "io/sniffer.h"
 
+#include "codecs/bmp/metafile_probes.h"
 #include "codecs/jpeg/jpeg_metadata.h"
 #include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
@@ -40,6 +41,8 @@ constexpr Probe kProbes[] = {
     {FileFormat::Tiff, [](TStream& s) { return IsTIFFStream(s) && !IsRawTIFFStream(s); }},
     {FileFormat::Jpeg2000, [](TStream& s) { return HasSignature(s, "\0\0\0\x0CjP  \r\n\x87\n"sv); }},
     {FileFormat::Jpeg2000CodeStream, [](TStream& s) { return HasSignature(s, "\xFF\x4F\xFF\x51"); }},
+    {FileFormat::Wmf, IsWMFStream},
+    {FileFormat::Emf, IsEMFStream},
     // Last, because three bytes anywhere near the start also turn up by chance in other formats.
     {FileFormat::Jpeg, [](TStream& s) { return JpegFindSOI(s).has_value(); }},
 };

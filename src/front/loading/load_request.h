@@ -22,6 +22,8 @@ struct LoadRequest {
     int PageCount = 1;
     // The size to report, which the bitmap may fall short of.
     TSize Size;
+    // The host has stopped a camera-raw decode, so no other loader is tried.
+    bool Cancelled = false;
 };
 
 }  // namespace velk

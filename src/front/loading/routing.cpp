@@ -1,9 +1,13 @@
 #include "front/loading/routing.h"
 
+#include "front/bitmap_turns.h"
 #include "front/ext_code.h"
+#include "front/loading/companion_loaders.h"
 #include "front/loading/component_loader.h"
 #include "front/loading/system_decoder.h"
+#include "front/loading/picture_loader.h"
 #include "io/sniffer.h"
+#include "picture/png/png_picture.h"
 
 namespace velk {
 namespace {
@@ -15,8 +19,17 @@ bool FirstOf(LoadRequest& request, std::initializer_list<Loader*> loaders) {
     return std::ranges::any_of(loaders, [&](Loader* load) {
         request.Bitmap.Clear();
         request.Size = {};
-        return Attempt([&] { return load(request); }) && !request.Bitmap.IsEmpty();
+        return !request.Cancelled && Attempt([&] { return load(request); }) && !request.Bitmap.IsEmpty();
     });
+}
+
+bool LoadPNGFile(LoadRequest& request) {
+    TBitmap picture;
+    if (!LoadPNGToBitmap(picture, request.FileName)) return false;
+    // The host gets pixels only, and they are already over white.
+    picture.TransparentColor.reset();
+    CopyToBitmap24(std::move(picture), request.Bitmap);
+    return true;
 }
 
 bool LoadWithSystemDecoder(LoadRequest& request) { return GdipLoadToBitmap(request.FileName, request.Bitmap); }
@@ -26,8 +39,11 @@ bool LoadPageWithSystemDecoder(LoadRequest& request) {
 }
 
 bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TExtCode extCode) {
+bool LoadByContent(LoadRequest& request, FileFormat content, TExtCode extCode) {
     switch (content) {
-        case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO});
+        case FileFormat::Unknown: return !MayBeCameraRaw(extCode) && FirstOf(request, {LoadWithIjl});
+        case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO, LoadWithIjl});
+        case FileFormat::Tiff: return FirstOf(request, {LoadRawBitmap});
 
         case FileFormat::Tiff: return FirstOf(request, {LoadPageWithSystemDecoder});
 
@@ -44,12 +60,31 @@ bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TE
         case FileFormat::Wmf:
         case FileFormat::Emf: return FirstOf(request, {LoadWithSystemDecoder});
 
+        case FileFormat::Photoshop: return FirstOf(request, {LoadByPicture});
+
         default: return false;
     }
 }
 
-bool LoadByExtension([[maybe_unused]] LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode) {
     switch (extCode) {
+        case TExtCode::Png: return FirstOf(request, {LoadPNGFile});
+
+        // The sniffer does not know PNG, so whatever it could not name may be one.
+        default: return content == FileFormat::Unknown && FirstOf(request, {LoadPNGFile});
+bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Wbmp: return FirstOf(request, {LoadWBMPFile});
+
+        case TExtCode::Sgi:
+        case TExtCode::PhotoCd:
+        case TExtCode::Photoshop:
+        case TExtCode::PaintShopPro: return FirstOf(request, {LoadByPicture});
+bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
+    switch (extCode) {
+        case TExtCode::Tiff:
+        case TExtCode::CameraRaw: return FirstOf(request, {LoadRawBitmap});
+
         default: return false;
     }
 }

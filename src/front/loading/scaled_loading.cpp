@@ -5,6 +5,7 @@
 #include "front/loading/exif_thumbnail.h"
 #include "front/loading/fitting.h"
 #include "front/loading/routing.h"
+#include "front/raw/raw_loader.h"
 #include "io/image_io.h"
 #include "platform/graphics/canvas.h"
 
@@ -40,11 +41,26 @@ bool LoadJpegScaled(LoadRequest& request, TSize target) {
     return true;
 }
 
+bool LoadRawScaled(LoadRequest& request, TSize target) {
+    const std::optional<TSize> preview = LoadRawPreview(request.Bitmap, request.FileName, target);
+    if (preview && (preview->Width >= target.Width || preview->Height >= target.Height)) {
+        request.Size = *preview;
+        return true;
+    }
+
+    request.Scale = TScaleCode::Half;
+    if (!LoadImageFile(request)) return false;
+    const std::optional<TSize> sensor = GetRawImageSize(request.FileName);
+    if (sensor && sensor->Width > request.Size.Width) request.Size = *sensor;
+    return true;
+}
+
 }  // namespace
 
 bool LoadImageScaled(LoadRequest& request, TSize target) {
     const TExtCode extCode = GetExtCode(request.FileName);
     if (extCode == TExtCode::Jpeg) return LoadJpegScaled(request, target);
+    if (MayBeCameraRaw(extCode)) return LoadRawScaled(request, target);
     return LoadImageFile(request);
 }
 

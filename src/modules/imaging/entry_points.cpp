@@ -1,4 +1,5 @@
 #include "modules/imaging/formats.h"
+#include "modules/imaging/metafile/playback.h"
 #include "platform/imaging/imaging_contract.h"
 
 int32_t VelkImagingCountFrames(velk::TStream& stream) noexcept {
@@ -12,4 +13,8 @@ bool VelkImagingLoadFrame(velk::TStream& stream, int32_t index, velk::TBitmap& b
         bitmap = format.LoadFrame(stream, index);
         return true;
     });
+}
+
+bool VelkImagingPlayMetafile(velk::ByteView file, velk::TBitmap& bitmap, velk::TRect area) noexcept {
+    return velk::Attempt([&] { return velk::metafile::Play(file, bitmap, area); });
 }

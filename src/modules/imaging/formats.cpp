@@ -1,8 +1,10 @@
 #include "modules/imaging/formats.h"
 
 #include "modules/imaging/frame_counts.h"
+#include "modules/imaging/metafile/playback.h"
 #include "modules/imaging/tiff/tiff_pages.h"
 #include "platform/graphics/dib_decoder.h"
+#include "platform/metafile/metafile_header.h"
 
 namespace velk::imaging {
 namespace {
@@ -16,9 +18,20 @@ int CountBmpFrames(TStream& stream) {
 
 TBitmap LoadBmpFrame(TStream& stream, int /*index*/) { return DecodeBmp(stream); }
 
+bool IsMetafile(ByteView head) { return HasWmfHeader(head) || HasEmfHeader(head); }
+
+int CountMetafileFrames(TStream& /*stream*/) { return 1; }
+
+TBitmap LoadMetafileFrame(TStream& stream, int /*index*/) { return metafile::Render(stream.ReadToEnd()); }
+
 constexpr Format kFormats[] = {
-    {IsJpeg, CountJpegFrames, nullptr}, {IsPng, CountPngFrames, nullptr},       {IsGif, CountGifFrames, nullptr},
-    {IsIcon, CountIconFrames, nullptr}, {IsTiff, CountTiffPages, LoadTiffPage}, {IsBmp, CountBmpFrames, LoadBmpFrame},
+    {IsJpeg, CountJpegFrames, nullptr},
+    {IsPng, CountPngFrames, nullptr},
+    {IsGif, CountGifFrames, nullptr},
+    {IsIcon, CountIconFrames, nullptr},
+    {IsTiff, CountTiffPages, LoadTiffPage},
+    {IsBmp, CountBmpFrames, LoadBmpFrame},
+    {IsMetafile, CountMetafileFrames, LoadMetafileFrame},
 };
 
 }  // namespace

@@ -26,6 +26,11 @@ struct EInOutError : Exception {
     using Exception::Exception;
 };
 
+// Ends an operation that has been called off; there is nothing to tell the user.
+struct EAbort : Exception {
+    EAbort() : Exception("Operation aborted") {}
+};
+
 [[noreturn]] void ThrowBadData(const char* reason);
 
 inline void Require(bool condition, const char* reason) {

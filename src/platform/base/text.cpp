@@ -60,8 +60,8 @@ void AppendUtf16(char32_t code, WideString& text) {
     text += static_cast<char16_t>(code);
 }
 
-std::optional<std::string> GbkToUtf8(std::string text) {
-    iconv_t converter = iconv_open("UTF-8", "GBK");
+std::optional<std::string> CodePageToUtf8(std::string text, const char* codePage) {
+    iconv_t converter = iconv_open("UTF-8", codePage);
     if (reinterpret_cast<intptr_t>(converter) == -1) return std::nullopt;
     const ScopeExit close([&] { iconv_close(converter); });
 
@@ -69,6 +69,8 @@ std::optional<std::string> GbkToUtf8(std::string text) {
     char *in = text.data(), *out = converted.data();
     size_t inLeft = text.size(), outLeft = converted.size();
     if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;
+    // Some code pages hold back a letter in case an accent follows.
+    iconv(converter, nullptr, nullptr, &out, &outLeft);
     converted.resize(converted.size() - outLeft);
     return converted;
 }
@@ -89,11 +91,26 @@ std::string WideToUtf8(WideView text) {
     return utf8;
 }
 
+std::u32string WideToUtf32(WideView text) {
+    std::u32string codes;
+    while (!text.empty()) codes += TakeUtf16(text);
+    return codes;
+}
+
+std::optional<WideString> CodePageToWide(std::string_view text, const char* codePage) {
+    const std::optional<std::string> utf8 = CodePageToUtf8(std::string(text), codePage);
+    return utf8 ? std::optional(Utf8ToWide(*utf8)) : std::nullopt;
+}
+
 WideString FileTextToWide(std::string_view text) {
     WideString wide = Utf8ToWide(text);
     if (WideToUtf8(wide) == text) return wide;
-    const std::optional<std::string> fromGbk = GbkToUtf8(std::string(text));
-    return fromGbk ? Utf8ToWide(*fromGbk) : wide;
+    return CodePageToWide(text, "GBK").value_or(std::move(wide));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
 }
 
 }  // namespace velk

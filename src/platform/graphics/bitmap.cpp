@@ -38,7 +38,7 @@ void Convert(const DibSection& source, DibSection& target) {
 
 }  // namespace
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic(other) {
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(other), TransparentColor(other.TransparentColor) {
     AllocateForOverwrite(other.size_, other.format_);
     if (!section_) return;
     section_->SetColors(other.GetPalette());
@@ -124,6 +124,7 @@ void TBitmap::Swap(TBitmap& other) noexcept {
     std::swap(size_, other.size_);
     std::swap(format_, other.format_);
     std::swap(handle_, other.handle_);
+    std::swap(TransparentColor, other.TransparentColor);
     ++revision_;
     ++other.revision_;
 }

@@ -3,6 +3,7 @@
 #include <velk/platform.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/dib_section.h"
 #include "platform/graphics/graphic.h"
@@ -70,6 +71,8 @@ public:
     uint64_t Revision() const { return revision_; }
     // Set by whoever has written to the pixels and wants the owner to know.
     bool Modified = false;
+    // For formats that can record one. Drawing the bitmap still draws every pixel.
+    std::optional<TColor> TransparentColor;
 
     void Draw(TCanvas& canvas, TRect area) const override;
     // As a BMP file. Loading gives 24 bits, or throws and changes nothing; saving keeps the pixel format.

@@ -94,7 +94,7 @@ void DibSection::WriteRow(int y, int firstX, std::span<const Bgr> pixels) {
         default:
             uint8_t index = 0;
             for (size_t x = 0; x < pixels.size(); ++x) {
-                if (x == 0 || pixels[x] != pixels[x - 1]) index = NearestIndex(pixels[x]);
+                if (x == 0 || pixels[x] != pixels[x - 1]) index = NearestColorIndex(Colors(), pixels[x]);
                 SetPackedValue(row, firstX + x, bits, index);
             }
     }
@@ -107,9 +107,8 @@ void DibSection::FillRows(int first, int end, Bgr color) {
     for (int y = first + 1; y < end; ++y) CopyBytes(Row(first), Row(y));
 }
 
-uint8_t DibSection::NearestIndex(Bgr color) const {
+uint8_t NearestColorIndex(std::span<const Bgr> colors, Bgr color) {
     const auto square = [](int value) { return value * value; };
-    const std::span<const Bgr> colors = Colors();
     const auto nearest = std::ranges::min_element(colors, {}, [&](Bgr entry) {
         return square(entry.B - color.B) + square(entry.G - color.G) + square(entry.R - color.R);
     });

@@ -25,6 +25,9 @@ constexpr uint64_t CalcRowBytes(uint64_t width, unsigned bitsPerPixel, unsigned 
     return (width * bitsPerPixel + alignBits - 1) / alignBits * (alignBits / 8);
 }
 
+// The first of the nearest.
+uint8_t NearestColorIndex(std::span<const Bgr> colors, Bgr color);
+
 // The pixels behind a bitmap or a handle: top-down rows aligned to four bytes, and the colours of indexed formats.
 class DibSection {
 public:
@@ -48,8 +51,6 @@ public:
     void FillRows(int first, int end, Bgr color);
 
 private:
-    uint8_t NearestIndex(Bgr color) const;
-
     TSize size_;
     TPixelFormat format_;
     size_t rowBytes_;

@@ -12,4 +12,7 @@ int32_t VelkImagingCountFrames(velk::TStream& stream) noexcept;
 
 // The frame as a 24-bit picture, upright and over white. A failure leaves the bitmap as it was.
 bool VelkImagingLoadFrame(velk::TStream& stream, int32_t index, velk::TBitmap& bitmap) noexcept;
+
+// Draws a WMF or EMF file over what the bitmap holds, stretched over the area. False when nothing could be drawn.
+bool VelkImagingPlayMetafile(velk::ByteView file, velk::TBitmap& bitmap, velk::TRect area) noexcept;
 }

@@ -17,8 +17,9 @@ std::shared_ptr<const ImagingModule> Load() {
         entry = imaging->Library.Find<Function>(name);
         return entry != nullptr;
     };
-    const bool complete =
-        bind(imaging->CountFrames, "VelkImagingCountFrames") && bind(imaging->LoadFrame, "VelkImagingLoadFrame");
+    const bool complete = bind(imaging->CountFrames, "VelkImagingCountFrames") &&
+                          bind(imaging->LoadFrame, "VelkImagingLoadFrame") &&
+                          bind(imaging->PlayMetafile, "VelkImagingPlayMetafile");
     return complete ? imaging : nullptr;
 }
 

@@ -11,6 +11,7 @@ struct ImagingModule {
     SharedLibrary Library;
     decltype(&VelkImagingCountFrames) CountFrames = nullptr;
     decltype(&VelkImagingLoadFrame) LoadFrame = nullptr;
+    decltype(&VelkImagingPlayMetafile) PlayMetafile = nullptr;
 };
 
 // Loads the module on first use, from any thread. Null when it is missing or lacks an entry point.

@@ -28,4 +28,9 @@ void* SharedLibrary::FindSymbol(const char* name) const { return handle_ ? dlsym
 
 const std::string& LibraryFolder() { return kLibraryFolder; }
 
+bool KeepLibraryLoaded(const void* code) {
+    Dl_info info{};
+    return dladdr(code, &info) != 0 && dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
 }  // namespace velk

@@ -31,5 +31,10 @@ private:
 
 // Where the library and its modules lie, ending in a separator.
 const std::string& LibraryFolder();
+// Where the system keeps its own libraries.
+inline constexpr char kSystemLibraryFolder[] = "/usr/lib/";
+
+// Keeps the library that holds this code in the process for good, for one that cannot be unloaded cleanly.
+bool KeepLibraryLoaded(const void* code);
 
 }  // namespace velk

@@ -1,0 +1,177 @@
+// The example host: one sub-command for each job of the exports.
+#include <unistd.h>
+#include <velk/image.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+template <class T, auto Free>
+using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
+using WideText = Owned<char16_t, VelkWideStringFree>;
+using Utf8Text = Owned<char, VelkAnsiStringFree>;
+using Bitmap = Owned<VelkBitmap, VelkBitmapDestroy>;
+
+WideText Wide(const std::string& text) { return WideText(VelkWideStringFromUtf8(text.c_str())); }
+
+std::string Take(VelkAnsiString text) { return text != nullptr ? Utf8Text(text).get() : ""; }
+std::string Take(VelkWideString text) { return Take(VelkWideStringToUtf8(WideText(text).get())); }
+
+void DrawProgress(int64_t percent) {
+    constexpr int kWidth = 40;
+    const size_t filled = std::clamp<int64_t>(percent, 0, 100) * kWidth / 100;
+    std::cerr << "\r\033[K";
+    if (percent < 100) std::cerr << '[' << std::string(filled, '#') << std::string(kWidth - filled, ' ') << ']';
+}
+
+class Library {
+public:
+    Library() {
+        VelkInit();
+        if (isatty(STDERR_FILENO) == 0) return;
+        SetViewProgressFunc(
+            [](int32_t position, int32_t total) {
+                DrawProgress(int64_t{position} * 100 / std::max(total, 1));
+                return false;
+            },
+            [](void*, void*, int32_t percent, bool*) { DrawProgress(percent); }, nullptr);
+    }
+    ~Library() { VelkFree(); }
+};
+
+struct Options {
+    std::string Input, Output, ExifSource;
+    int Page = 0, Width = 160, Height = 160, Quality = 0, ColorDepth = 5, Dpi = 0, Operation = 0;
+    bool Pad = false;
+};
+
+struct Picture {
+    Bitmap Pixels{VelkBitmapCreate()};
+    int32_t PageCount = 1, Width = 0, Height = 0;
+};
+
+Picture Load(const std::string& name, int32_t page) {
+    Picture picture;
+    const bool loaded = MyLoadImgFile(picture.Pixels.get(), Wide(name).get(), &page, &picture.PageCount, &picture.Width,
+                                      &picture.Height, 1);
+    if (isatty(STDERR_FILENO) != 0) DrawProgress(100);
+    if (!loaded) throw std::runtime_error("cannot load " + name);
+    return picture;
+}
+
+void Save(VelkBitmapHandle handle, const Options& options) {
+    if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality, Wide(options.ExifSource).get(),
+                       options.ColorDepth, options.Dpi, options.Dpi))
+        throw std::runtime_error("cannot save " + options.Output);
+}
+
+// A thumbnail's handle stays the library's, while a save takes its handle over.
+VelkBitmapHandle CopyOf(VelkBitmapHandle original) {
+    VelkPixels from{}, to{};
+    VelkHandleGetPixels(original, &from);
+    const VelkBitmapHandle copy = VelkHandleCreate(from.Width, from.Height);
+    VelkHandleGetPixels(copy, &to);
+    for (int y = 0; y < to.Height; ++y)
+        std::memcpy(to.TopRow + y * to.Stride, from.TopRow + y * from.Stride, 3L * to.Width);
+    return copy;
+}
+
+void Info(const Options& options) {
+    const Picture picture = Load(options.Input, 0);
+    const WideText name = Wide(options.Input);
+    std::cout << "size: " << picture.Width << " x " << picture.Height << "\npages: " << picture.PageCount
+              << "\nformat id: " << MyFindFileFormat(name.get()) << '\n';
+
+    VelkWideString report = nullptr;
+    TExifGPS gps{};
+    MyReadParametersOfEXIF(&report, name.get(), &gps);
+    if (report == nullptr) MyGetRawExifInfo(&report, name.get());
+    const std::string text = Take(report), latitude = Take(gps.Latitude), longitude = Take(gps.Longitude);
+    if (gps.HasGPS) std::cout << "position: " << latitude << ' ' << longitude << '\n';
+    if (!text.empty()) std::cout << text << (text.ends_with('\n') ? "" : "\n");
+}
+
+void Thumb(const Options& options) {
+    const VelkBitmapHandle thumbnail =
+        ReadImageThumb(Wide(options.Input).get(), options.Width, options.Height, options.Pad ? 2 : 1);
+    if (thumbnail == 0) throw std::runtime_error("cannot load " + options.Input);
+    const VelkBitmapHandle copy = CopyOf(thumbnail);
+    FreeBmp(thumbnail);
+    Save(copy, options);
+}
+
+void Convert(const Options& options) {
+    Save(VelkBitmapReleaseHandle(Load(options.Input, options.Page).Pixels.get()), options);
+}
+
+void Rotate(const Options& options) {
+    if (!MyJpegLosslessRotate(Wide(options.Input).get(), options.Operation))
+        throw std::runtime_error("cannot rotate " + options.Input);
+}
+
+// Takes one of the given words, and stores the number that stands for it.
+CLI::Validator OneOf(const std::map<std::string, int>& choices) {
+    std::string words;
+    for (const auto& [word, number] : choices) words += (words.empty() ? "" : "|") + word;
+    return {[=](std::string& word) {
+                if (!choices.contains(word)) return word + " is not one of " + words;
+                word = std::to_string(choices.at(word));
+                return std::string();
+            },
+            words};
+}
+
+void Describe(CLI::App& app, Options& options) {
+    const auto command = [&](const char* name, const char* purpose, void (*run)(const Options&)) {
+        CLI::App* sub = app.add_subcommand(name, purpose)->callback([run, &options] { run(options); });
+        sub->add_option("input", options.Input, "The picture file")->required();
+        return sub;
+    };
+    const auto writing = [&](CLI::App* sub) {
+        sub->add_option("output", options.Output, "The file to write; its extension picks the format")->required();
+        sub->add_option("-q,--quality", options.Quality, "JPEG quality, PNG level or TIFF compression");
+        return sub;
+    };
+
+    command("info", "Print a picture's size, pages and shooting data", Info);
+
+    CLI::App* thumb = writing(command("thumb", "Write a thumbnail", Thumb));
+    thumb->add_option("-W,--width", options.Width, "Width of the box")->capture_default_str();
+    thumb->add_option("-H,--height", options.Height, "Height of the box")->capture_default_str();
+    thumb->add_flag("--pad", options.Pad, "Centre it on a white picture of the box's size");
+
+    CLI::App* convert = writing(command("convert", "Write a picture in another format", Convert));
+    convert->add_option("-p,--page", options.Page, "The page or frame, from 0");
+    convert->add_option("-b,--bits", options.ColorDepth, "Bits a pixel, where the format has a choice")
+        ->transform(OneOf({{"1", 0}, {"2", 1}, {"4", 2}, {"8", 3}, {"16", 4}, {"24", 5}}));
+    convert->add_option("--dpi", options.Dpi, "The resolution to record");
+    convert->add_option("--exif-from", options.ExifSource, "A file whose metadata to carry over");
+
+    command("rotate", "Turn or mirror a JPEG file in place, without loss", Rotate)
+        ->add_option("how", options.Operation, "Degrees clockwise, left to right (mirror) or top to bottom (flip)")
+        ->required()
+        ->transform(OneOf({{"90", 3}, {"180", 2}, {"270", 1}, {"mirror", 4}, {"flip", 5}}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    const Library library;
+    Options options;
+    CLI::App app("Opens, converts and rotates pictures with VelkImage.", "velkimg");
+    app.set_version_flag("--version", VELKIMG_VERSION);
+    app.require_subcommand(1);
+    Describe(app, options);
+    CLI11_PARSE(app, argc, argv);
+    return 0;
+} catch (const std::exception& error) {
+    std::cerr << "velkimg: " << error.what() << '\n';
+    return 1;
+}

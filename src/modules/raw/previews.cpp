@@ -1,0 +1,30 @@
+#include "modules/raw/previews.h"
+
+#include <string>
+
+#include "platform/base/byte_reader.h"
+
+namespace velk {
+
+RawPreviewKind CopyJpegPreview(TStream& file, int64_t offset, uint64_t length, TStream& output) {
+    constexpr std::string_view kStartOfImage = "\xFF\xD8";
+    file.SetPosition(offset);
+    Bytes jpeg = file.ReadAtMost(length);
+    Require(jpeg.size() > kStartOfImage.size(), "the preview is missing");
+    // Minolta's cameras store something else in the first byte.
+    CopyBytes(AsBytes(kStartOfImage), jpeg);
+    output.WriteBuffer(jpeg);
+    return RawPreviewKind::Jpeg;
+}
+
+RawPreviewKind WriteBitmapPreview(TSize size, int channels, ByteView samples, TStream& output) {
+    Require(!size.IsEmpty() && (channels == 1 || channels == 3), "unknown preview layout");
+    const ByteView pixels = ByteReader(samples).Take(static_cast<uint64_t>(size.Width) * size.Height * channels);
+    const std::string magic = channels == 1 ? "P5" : "P6";
+    output.WriteBuffer(
+        AsBytes(magic + '\n' + std::to_string(size.Width) + ' ' + std::to_string(size.Height) + "\n255\n"));
+    output.WriteBuffer(pixels);
+    return RawPreviewKind::Pixmap;
+}
+
+}  // namespace velk
