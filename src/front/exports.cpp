@@ -4,8 +4,8 @@
 #include "front/loading/routing.h"
 #include "front/loading/scaled_loading.h"
 #include "front/progress_callbacks.h"
-#include "front/report/exif_report.h"
 #include "front/raw/raw_report.h"
+#include "front/report/exif_report.h"
 #include "io/sniffer.h"
 #include "platform/base/host_strings.h"
 

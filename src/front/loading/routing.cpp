@@ -4,8 +4,8 @@
 #include "front/ext_code.h"
 #include "front/loading/companion_loaders.h"
 #include "front/loading/component_loader.h"
-#include "front/loading/system_decoder.h"
 #include "front/loading/picture_loader.h"
+#include "front/loading/system_decoder.h"
 #include "io/sniffer.h"
 #include "picture/png/png_picture.h"
 
@@ -38,54 +38,40 @@ bool LoadPageWithSystemDecoder(LoadRequest& request) {
     return GdipLoadFrameToBitmap(request.FileName, request.Bitmap, request.PageCount, request.PageIndex);
 }
 
-bool LoadByContent(LoadRequest& request, FileFormat content, [[maybe_unused]] TExtCode extCode) {
 bool LoadByContent(LoadRequest& request, FileFormat content, TExtCode extCode) {
+    using enum FileFormat;
     switch (content) {
-        case FileFormat::Unknown: return !MayBeCameraRaw(extCode) && FirstOf(request, {LoadWithIjl});
-        case FileFormat::Jpeg: return FirstOf(request, {LoadWithImageIO, LoadWithIjl});
-        case FileFormat::Tiff: return FirstOf(request, {LoadRawBitmap});
-
-        case FileFormat::Tiff: return FirstOf(request, {LoadPageWithSystemDecoder});
-
-        case FileFormat::Gif:
-        case FileFormat::Pcx:
-        case FileFormat::Icon:
-        case FileFormat::Cursor:
-        case FileFormat::Targa:
-        case FileFormat::PortableMap:
-        case FileFormat::Dcx: return FirstOf(request, {LoadWithImageIO});
-
-        case FileFormat::Bmp: return FirstOf(request, {LoadWithSystemDecoder, LoadWithImageIO});
-
-        case FileFormat::Wmf:
-        case FileFormat::Emf: return FirstOf(request, {LoadWithSystemDecoder});
-
-        case FileFormat::Photoshop: return FirstOf(request, {LoadByPicture});
-
+        case Unknown: return !MayBeCameraRaw(extCode) && FirstOf(request, {LoadWithIjl});
+        case Jpeg: return FirstOf(request, {LoadWithImageIO, LoadWithIjl});
+        case Tiff: return FirstOf(request, {LoadRawBitmap, LoadPageWithSystemDecoder});
+        case Gif:
+        case Pcx:
+        case Icon:
+        case Cursor:
+        case Targa:
+        case PortableMap:
+        case Dcx: return FirstOf(request, {LoadWithImageIO});
+        case Bmp: return FirstOf(request, {LoadWithSystemDecoder, LoadWithImageIO});
+        case Wmf:
+        case Emf: return FirstOf(request, {LoadWithSystemDecoder});
+        case Photoshop: return FirstOf(request, {LoadByPicture});
         default: return false;
     }
 }
 
 bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode) {
+    using enum TExtCode;
     switch (extCode) {
-        case TExtCode::Png: return FirstOf(request, {LoadPNGFile});
-
+        case Png: return FirstOf(request, {LoadPNGFile});
+        case Tiff:
+        case CameraRaw: return FirstOf(request, {LoadRawBitmap});
+        case Wbmp: return FirstOf(request, {LoadWBMPFile});
+        case Sgi:
+        case PhotoCd:
+        case Photoshop:
+        case PaintShopPro: return FirstOf(request, {LoadByPicture});
         // The sniffer does not know PNG, so whatever it could not name may be one.
         default: return content == FileFormat::Unknown && FirstOf(request, {LoadPNGFile});
-bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
-    switch (extCode) {
-        case TExtCode::Wbmp: return FirstOf(request, {LoadWBMPFile});
-
-        case TExtCode::Sgi:
-        case TExtCode::PhotoCd:
-        case TExtCode::Photoshop:
-        case TExtCode::PaintShopPro: return FirstOf(request, {LoadByPicture});
-bool LoadByExtension(LoadRequest& request, [[maybe_unused]] FileFormat content, TExtCode extCode) {
-    switch (extCode) {
-        case TExtCode::Tiff:
-        case TExtCode::CameraRaw: return FirstOf(request, {LoadRawBitmap});
-
-        default: return false;
     }
 }
 
