@@ -38,4 +38,39 @@ Bytes MakeTiff(const std::vector<TiffPage>& pages, ByteOrder order) {
     return ReadFile(folder / "pages.tif");
 }
 
+TiffJudge::TiffJudge(ByteView file) : tiff_(TIFFOpen(folder_.Write("judged.tif", file).c_str(), "r")) {
+    if (tiff_ == nullptr) throw std::runtime_error("libtiff cannot open the file");
+}
+
+TiffJudge::~TiffJudge() { TIFFClose(tiff_); }
+
+int TiffJudge::Tag(uint32_t tag) const {
+    uint16_t word = 0;
+    int number = 0;
+    const bool isShort = TIFFFieldSetGetSize(TIFFFieldWithTag(tiff_, tag)) == sizeof word;
+    isShort ? TIFFGetField(tiff_, tag, &word) : TIFFGetField(tiff_, tag, &number);
+    return word + number;
+}
+
+Bytes TiffJudge::Samples() const {
+    Bytes samples;
+    Bytes strip(TIFFStripSize(tiff_));
+    for (uint32_t i = 0; i < TIFFNumberOfStrips(tiff_); ++i) {
+        const tmsize_t size = TIFFReadEncodedStrip(tiff_, i, strip.data(), -1);
+        if (size < 0) return {};
+        samples.insert(samples.end(), strip.begin(), strip.begin() + size);
+    }
+    return samples;
+}
+
+Picture TiffJudge::Pixels() const {
+    Picture picture{{Tag(TIFFTAG_IMAGEWIDTH), Tag(TIFFTAG_IMAGELENGTH)}};
+    const auto [width, height] = picture.Size;
+    std::vector<uint32_t> raster(size_t{1} * width * height);
+    if (TIFFReadRGBAImageOriented(tiff_, width, height, raster.data(), ORIENTATION_TOPLEFT, 1) == 0) return {};
+    for (const uint32_t pixel : raster)
+        picture.Pixels.push_back(MakeRGB(TIFFGetR(pixel), TIFFGetG(pixel), TIFFGetB(pixel)));
+    return picture;
+}
+
 }  // namespace velk

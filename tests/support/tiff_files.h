@@ -6,9 +6,10 @@
 #include <map>
 
 #include "platform/base/bytes.h"
-#include "platform/graphics/geometry.h"
+#include "support/files.h"
+#include "support/pictures.h"
 
-// TIFF files made by libtiff.
+// TIFF files made and read by libtiff.
 namespace velk {
 
 struct TiffPage {
@@ -26,5 +27,23 @@ struct TiffPage {
 
 // A palette is red, blue, and black for the rest.
 Bytes MakeTiff(const std::vector<TiffPage>& pages, ByteOrder order = ByteOrder::Big);
+
+// What libtiff makes of a file.
+class TiffJudge {
+public:
+    explicit TiffJudge(ByteView file);
+    ~TiffJudge();
+
+    TIFF* Handle() const { return tiff_; }
+    // Of a tag that is one short or one long; 0 when the page lacks it.
+    int Tag(uint32_t tag) const;
+    // Decompressed, and empty on any error.
+    Bytes Samples() const;
+    Picture Pixels() const;
+
+private:
+    ScratchFolder folder_;
+    TIFF* tiff_;
+};
 
 }  // namespace velk

@@ -28,8 +28,8 @@ constexpr ExifTag kPageTags[] = {
     {318, Rationals<2>{&F::ExifWhitePoint}},
     {531, Short{&F::ExifYCbCrPositioning}},
     {319, Rationals<6>{&F::ExifPrimaryChromaticities}},
-    {529, Rationals<3>{&F::ExifYCbCrCoefficients}},
-    {532, Rationals<6>{&F::ExifReferenceBlackWhite}},
+    {kTagYCbCrCoefficients, Rationals<3>{&F::ExifYCbCrCoefficients}},
+    {kTagReferenceBlackWhite, Rationals<6>{&F::ExifReferenceBlackWhite}},
     {33432, Text{&F::ExifCopyright}},
 };
 

@@ -5,7 +5,7 @@ namespace velk {
 Road RoadOf(FileFormat format) {
     using enum FileFormat;
     switch (format) {
-        case Tiff: return {format, kAnnouncesLoads, ReadTiffRoad};
+        case Tiff: return {format, kAnnouncesLoads, ReadTiffRoad, WriteTiffRoad};
 
         case Gif: return {format, 0, ReadGifRoad, WriteGifRoad};
 

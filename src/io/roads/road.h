@@ -69,6 +69,8 @@ struct Road {
 Road RoadOf(FileFormat format);
 
 void ReadTiffRoad(ReadJob& job);
+void WriteTiffRoad(WriteJob& job);
+
 void ReadGifRoad(ReadJob& job);
 void WriteGifRoad(WriteJob& job);
 

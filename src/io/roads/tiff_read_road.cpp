@@ -1,4 +1,5 @@
 #include "codecs/tiff/tiff_reader.h"
+#include "codecs/tiff/tiff_writer.h"
 #include "core/params/settings.h"
 #include "core/streams/buffered_streams.h"
 #include "io/block_header.h"
@@ -16,6 +17,13 @@ void ReadTiffRoad(ReadJob& job) {
     job.PageCount = ReadTIFFStream(buffered, job.Bitmap, job.Params, job.Progress, job.Mask,
                                    {.Preview = job.Preview, .AtStreamPos = !header, .IgnoreAlpha = job.Preview});
     if (header) job.Stream.SetPosition(header->DataEnd());
+}
+
+// Without a block header, whatever StreamHeaders says: the offsets count from the start of the stream.
+void WriteTiffRoad(WriteJob& job) {
+    WriteTIFFStream(job.Stream, TiffWriteMode::NewFile, &job.Bitmap, job.Params, job.Progress);
+    job.Params.FileName.clear();
+    job.Params.FileType = FileFormat::Tiff;
 }
 
 }  // namespace velk

@@ -8,10 +8,6 @@
 // Codes of any length, packed most significant bit first.
 namespace velk {
 
-// The two values of the FillOrder tag.
-inline constexpr int kHighBitFirst = 1;
-inline constexpr int kLowBitFirst = 2;
-
 // Eight bytes from an offset; those beyond the end are zero.
 inline uint64_t LoadPadded(ByteView bytes, uint64_t offset, ByteOrder order) {
     if (offset + sizeof(uint64_t) <= bytes.size()) [[likely]]

@@ -1,6 +1,7 @@
 #include "codecs/tiff/coders/fax_decoder.h"
 
 #include "codecs/tiff/coders/fax_codes.h"
+#include "core/metadata/tiff_tags.h"
 
 namespace velk {
 namespace {
@@ -68,7 +69,7 @@ public:
     RowDecoder(ByteSpan dest, ByteView src, int width, uint64_t bitPos, int fillOrder)
         : row_(dest.first((static_cast<size_t>(width) + 7) / 8)),
           width_(width),
-          codes_(src, fillOrder != kHighBitFirst, bitPos) {}
+          codes_(src, fillOrder != kFillOrderHighBitFirst, bitPos) {}
 
     ByteView Row() const { return row_; }
     uint64_t Position() const { return codes_.Position; }

@@ -1,13 +1,14 @@
 #include "codecs/tiff/coders/fax_encoder.h"
 
 #include <cstdlib>
+#include "core/metadata/tiff_tags.h"
 
 namespace velk {
 
 using namespace fax;
 
 FaxEncoder::FaxEncoder(TStream& stream, TTiffCompression coding, int width, int fillOrder)
-    : output_(stream, fillOrder == kLowBitFirst), coding_(coding), width_(width) {}
+    : output_(stream, fillOrder == kFillOrderLowBitFirst), coding_(coding), width_(width) {}
 
 void FaxEncoder::EncodeRow(ByteView row) {
     switch (coding_) {

@@ -1,5 +1,6 @@
 #include "codecs/tiff/coders/bit_streams.h"
 #include "codecs/tiff/coders/lzw.h"
+#include "core/metadata/tiff_tags.h"
 
 namespace velk {
 namespace {
@@ -22,7 +23,7 @@ struct Entry {
 class LzwDecoder final : public TiffStripDecoder {
 public:
     // NOLINTNEXTLINE(*-member-init): every strip would pay for filling tables that are written before they are read.
-    LzwDecoder(ByteView data, int fillOrder) : state_{CodeReader(data, fillOrder == kLowBitFirst)} {
+    LzwDecoder(ByteView data, int fillOrder) : state_{CodeReader(data, fillOrder == kFillOrderLowBitFirst)} {
         for (unsigned byte = 0; byte < kClearCode; ++byte) table_[byte] = {byte, 0, 0, static_cast<uint8_t>(byte)};
     }
 

@@ -1,0 +1,45 @@
+#include "codecs/tiff/exif_builder.h"
+
+#include "codecs/tiff/tiff_writer.h"
+#include "platform/base/byte_writer.h"
+#include "platform/streams/memory_stream.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kExifSignature("Exif\0\0", 6);
+
+std::optional<Bytes> BlockThatFits(TImageParams& tags, const TImageContainer* thumbnail) {
+    TMemoryStream structure;
+    SilentProgress progress;
+    WriteTIFFStream(structure, TiffWriteMode::NewFile, nullptr, tags, progress);
+    if (thumbnail != nullptr && !thumbnail->IsEmpty()) {
+        TImageParams secondPage;
+        secondPage.SetImageIndex(1);
+        secondPage.TiffCompression = TTiffCompression::OldJpeg;
+        structure.SetPosition(0);
+        WriteTIFFStream(structure, TiffWriteMode::Insert, thumbnail, secondPage, progress);
+    }
+    Bytes block = ByteWriter().Text(kExifSignature).Append(structure.Memory()).Finish();
+    if (progress.Aborted() || block.size() > kMaxSegmentPayload) return std::nullopt;
+    return block;
+}
+
+}  // namespace
+
+std::optional<Bytes> BuildExifBlock(const TImageParams& params) {
+    // A copy of all that a page without pixels is made from, so that the caller keeps its maker note.
+    TImageParams tags;
+    static_cast<ExifFields&>(tags) = params;
+    static_cast<TiffFields&>(tags) = params;
+    tags.ExifHasData = params.ExifHasData;
+    tags.DpiX = params.DpiX;
+    tags.DpiY = params.DpiY;
+
+    if (auto block = BlockThatFits(tags, params.ExifThumbnail.get())) return block;
+    tags.ExifMakerNote = {};
+    if (auto block = BlockThatFits(tags, params.ExifThumbnail.get())) return block;
+    return BlockThatFits(tags, nullptr);
+}
+
+}  // namespace velk
