@@ -18,6 +18,13 @@ TEST(Bitmap, KeepsItsPictureThroughEveryFormatAndGrowsWhite) {
     EXPECT_EQ(TBitmap({1, 1}, pf32bit).Row<Bgra>(0)[0], (Bgra{255, 255, 255, 0}));
 }
 
+TEST(Bitmap, LosesNoRowToTheMemoryThatAConversionGivesBack) {
+    const Picture picture = Gradient({1001, 1500});
+    TBitmap bitmap = BitmapOf(picture);
+    bitmap.SetPixelFormat(pf32bit);
+    EXPECT_TRUE(PictureOf(bitmap) == picture);
+}
+
 TEST(BitmapHandles, RefuseImpossibleSizes) {
     for (const TSize size : {TSize{0, 1}, {1, -1}, {26755, 26755}, {INT32_MAX, INT32_MAX}})
         EXPECT_EQ(VelkHandleCreate(size.Width, size.Height), 0u) << size.Width;

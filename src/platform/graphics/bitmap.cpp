@@ -27,12 +27,14 @@ void CopyOverlap(const DibSection& source, DibSection& target) {
     }
 }
 
-void Convert(const DibSection& source, DibSection& target) {
+// A source that nobody else holds shrinks as the target grows, so that the two never take memory together.
+void Convert(DibSection& source, bool isLastUse, DibSection& target) {
     const bool direct = StoredBitsOf(target.Format()) == 24;
     std::vector<Bgr> pixels(direct ? 0 : source.Size().Width);
     for (int y = 0; y < source.Size().Height; ++y) {
         source.ReadRow(y, direct ? ViewAs<Bgr>(target.Row(y)) : pixels);
         if (!direct) target.WriteRow(y, 0, pixels);
+        if (isLastUse) source.GiveUpRow(y);
     }
 }
 
@@ -81,7 +83,7 @@ void TBitmap::SetSize(TSize size) {
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_) return;
     std::shared_ptr<DibSection> converted = NewSection(size_, format);
-    if (converted) Convert(*section_, *converted);
+    if (converted) Convert(*section_, section_.use_count() == 1, *converted);
     Replace(std::move(converted), size_, format);
 }
 

@@ -49,6 +49,8 @@ public:
     void WriteRow(int y, int firstX, std::span<const Bgr> pixels);
 
     void FillRows(int first, int end, Bgr color);
+    // For a picture that is read once from the top: its memory goes back to the system as the reading proceeds.
+    void GiveUpRow(int y) { memory_.GiveUp(y * rowBytes_, (y + 1) * rowBytes_); }
 
 private:
     TSize size_;

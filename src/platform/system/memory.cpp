@@ -49,6 +49,12 @@ MemoryBlock MemoryBlock::Allocate(uint64_t size) {
     return block;
 }
 
+void MemoryBlock::GiveUp(size_t start, size_t end) {
+    const size_t firstPage = start / kHugePage, endPage = end / kHugePage;
+    if (memory_.get_deleter().Mapped && firstPage < endPage)
+        madvise(memory_.get() + firstPage * kHugePage, (endPage - firstPage) * kHugePage, MADV_DONTNEED);
+}
+
 void MemoryBlock::Release::operator()(uint8_t* memory) const {
     if (Mapped) {
         munmap(memory, Size);

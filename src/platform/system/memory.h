@@ -22,6 +22,10 @@ public:
     explicit operator bool() const { return memory_ != nullptr; }
     ByteSpan Span() const { return {memory_.get(), memory_ ? memory_.get_deleter().Size : 0}; }
 
+    // These bytes will not be read again, so the system may have the huge pages that end among them, as long as
+    // everything before them has been given up too.
+    void GiveUp(size_t start, size_t end);
+
 private:
     struct Release {
         void operator()(uint8_t* memory) const;
