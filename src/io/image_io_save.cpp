@@ -46,8 +46,7 @@ std::optional<Road> ExternalRoadOf(const TFileFormatInfo* entry) {
 void TImageIO::SaveToFile(WideView fileName) {
     if (fileName.empty()) return;
     const std::string extension = FileExtOf(WideToUtf8(fileName), false);
-    if (const FileFormat format = SavedFormatOf(extension); format != FileFormat::Unknown)
-        return SaveFile(format, fileName);
+    if (const FileFormat format = SavedFormatOf(extension); RoadOf(format).Write) return SaveFile(format, fileName);
     if (const std::optional<Road> road = ExternalRoadOf(FileFormatByExtension(extension)))
         return SaveFile(*road, fileName);
     Aborting = true;
@@ -63,6 +62,7 @@ void TImageIO::SaveFile(FileFormat format, WideView fileName) { SaveFile(RoadOf(
 
 void TImageIO::SaveFile(const Road& road, WideView fileName) {
     if (!road.Write) return;
+    if (MustDefer()) return threads_.Start([this, road, name = WideString(fileName)] { SaveFile(road, name); });
     try {
         RunOperation([&](TProgressRecord& progress) {
             // Writers change the record's FileName, which may be the very text that the caller passed.
@@ -88,6 +88,7 @@ void TImageIO::SaveStream(FileFormat format, TStream& stream) {
 }
 
 void TImageIO::SaveStream(const Road& road, TStream& stream) {
+    if (MustDefer()) return threads_.Start([this, road, &stream] { SaveStream(road, stream); });
     RunOperation([&](TProgressRecord& progress) { Save(road, stream, progress, false); });
 }
 
