@@ -46,7 +46,8 @@ std::optional<Road> ExternalRoadOf(const TFileFormatInfo* entry) {
 void TImageIO::SaveToFile(WideView fileName) {
     if (fileName.empty()) return;
     const std::string extension = FileExtOf(WideToUtf8(fileName), false);
-    if (const FileFormat format = SavedFormatOf(extension); RoadOf(format).Write) return SaveFile(format, fileName);
+    if (const FileFormat format = SavedFormatOf(extension); format != FileFormat::Unknown)
+        return SaveFile(format, fileName);
     if (const std::optional<Road> road = ExternalRoadOf(FileFormatByExtension(extension)))
         return SaveFile(*road, fileName);
     Aborting = true;

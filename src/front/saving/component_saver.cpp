@@ -137,6 +137,8 @@ bool SaveWithImageIO(const SaveRequest& request, TExtCode code) {
     if (code == TExtCode::Icon) params.IcoSizes[0] = IconSizeFor(request.Bitmap.GetSize());
 
     HandOver(request.Bitmap, io);
+    // A writer starts by clearing the flag, so it stays set for a format that has none.
+    io.Aborting = true;
     io.SaveToFile(request.FileName);
     return !io.Aborting;
 }
