@@ -50,6 +50,8 @@ enum class PathKind : uint8_t { Missing, Folder, Other };
 
 PathKind KindOfPath(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Gives the owner leave to write. False when this process still may not.
+bool MakeWritable(const std::string& path);
 
 // Ends in a separator.
 std::string TemporaryFolder();
