@@ -61,6 +61,10 @@ public:
     // The bytes of an image file as text, or the pixels of a 24-bit picture as characters. Throws EInOutError.
     virtual void SaveToText(WideView fileName, FileFormat imageFormat, TTextFormat textFormat);
 
+    // Give a JPEG file or stream an EXIF block built from the record, without decoding it.
+    bool RewriteJpegEXIF(WideView fileName);
+    bool ReplaceJpegEXIF(TStream& source, TStream& destination) const;
+
     // One format each. The loads of TIFF and GIF give the number of pages.
     int LoadFromFileTIFF(WideView fileName) { return LoadFile(FileFormat::Tiff, fileName); }
     int LoadFromFileGIF(WideView fileName) { return LoadFile(FileFormat::Gif, fileName); }

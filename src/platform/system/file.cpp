@@ -109,6 +109,17 @@ bool MakeWritable(const std::string& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+std::optional<std::chrono::sys_seconds> GetFileDate(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::chrono::sys_seconds(std::chrono::seconds(status.st_mtime));
+}
+
+bool SetFileDate(const std::string& path, std::chrono::sys_seconds date) {
+    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {.tv_sec = date.time_since_epoch().count()}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 std::string TemporaryFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
