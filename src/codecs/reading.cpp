@@ -20,6 +20,19 @@ void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TP
             "no room for the picture");
 }
 
+void DescribeSize(TImageParams& params, TSize size, int bitsPerSample, int samplesPerPixel) {
+    params.Width = params.OriginalWidth = size.Width;
+    params.Height = params.OriginalHeight = size.Height;
+    params.BitsPerSample = bitsPerSample;
+    params.SamplesPerPixel = samplesPerPixel;
+}
+
+void StartOpaqueMask(std::unique_ptr<TAlphaMask>& mask, TSize size) {
+    if (!mask) mask = std::make_unique<TAlphaMask>();
+    mask->AllocateBits(size.Width, size.Height, 8);
+    mask->FillAll(255);
+}
+
 PictureRows::PictureRows(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format,
                          RowOrder order)
     : bitmap_(bitmap), order_(order) {

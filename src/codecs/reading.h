@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/alpha_mask.h"
 #include "core/image/image_container.h"
 #include "core/params/image_params.h"
 #include "core/params/progress.h"
@@ -22,6 +23,12 @@ void AllocatePicture(TImageContainer& bitmap, int64_t width, int64_t height, TPi
 // The same for a reader that writes every pixel itself, or else clears the picture.
 void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format);
 
+// What nearly every header says.
+void DescribeSize(TImageParams& params, TSize size, int bitsPerSample, int samplesPerPixel);
+
+// An 8-bit mask in which every pixel is opaque.
+void StartOpaqueMask(std::unique_ptr<TAlphaMask>& mask, TSize size);
+
 enum class RowOrder : uint8_t { TopDown, BottomUp };
 
 // A picture for a reader that writes whole rows in order, so that nothing needs filling first. However the reader
@@ -42,12 +49,15 @@ public:
     ByteSpan Current() { return bitmap_.GetScanLine(Y()).first(pixelBytes_); }
     void Advance() { ++done_; }
 
-    // Has `decode` fill each remaining row, reporting after each, until the last one or a cancel.
-    void DecodeAll(TProgressRecord& progress, std::invocable<ByteSpan> auto decode) {
+    // Has `decode` fill each remaining row until it finds no more data or the work is cancelled. Data that ends early
+    // is no failure, unless it ends before the first row: that throws EBadData.
+    void DecodeAll(TProgressRecord& progress, std::predicate<ByteSpan> auto decode,
+                   ReportRows when = ReportRows::After) {
         progress.Start(height_);
-        while (More() && !progress.Aborted()) {
-            decode(Current());
-            progress.Continue(++done_);
+        while (More() && (when == ReportRows::After ? !progress.Aborted() : progress.Continue(done_))) {
+            if (!decode(Current())) return Require(done_ > 0, "picture without pixel data");
+            ++done_;
+            if (when == ReportRows::After) progress.Continue(done_);
         }
     }
 

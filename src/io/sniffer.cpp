@@ -1,7 +1,11 @@
 #include "io/sniffer.h"
 
+#include "codecs/bmp/icon_reader.h"
 #include "codecs/bmp/metafile_probes.h"
+#include "codecs/bmp/portable_maps.h"
 #include "codecs/jpeg/jpeg_metadata.h"
+#include "codecs/pcx/dcx.h"
+#include "codecs/targa/targa_reader.h"
 #include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
 #include "core/streams/wide_file_stream.h"
@@ -13,7 +17,7 @@ namespace {
 using namespace std::string_view_literals;
 
 // Holds all that the probes look at in most files.
-constexpr size_t kHeadSize = 1024;
+constexpr size_t kHeadSize = 4096;
 
 // The stream starts with the signature, and holds more than just a header.
 bool HasSignature(TStream& stream, std::string_view signature, int64_t headerSize = 0) {
@@ -39,8 +43,13 @@ constexpr Probe kProbes[] = {
     {FileFormat::Pcx, HasPcxHeader},
     {FileFormat::Tiff, [](TStream& s) { return HasSignature(s, "TIFF\0"sv, 12); }},
     {FileFormat::Tiff, [](TStream& s) { return IsTIFFStream(s) && !IsRawTIFFStream(s); }},
+    {FileFormat::Icon, IsICOStream},
+    {FileFormat::Cursor, IsCURStream},
+    {FileFormat::Targa, IsTGAStream},
+    {FileFormat::PortableMap, IsPXMStream},
     {FileFormat::Jpeg2000, [](TStream& s) { return HasSignature(s, "\0\0\0\x0CjP  \r\n\x87\n"sv); }},
     {FileFormat::Jpeg2000CodeStream, [](TStream& s) { return HasSignature(s, "\xFF\x4F\xFF\x51"); }},
+    {FileFormat::Dcx, IsDcxStream},
     {FileFormat::Wmf, IsWMFStream},
     {FileFormat::Emf, IsEMFStream},
     // Last, because three bytes anywhere near the start also turn up by chance in other formats.

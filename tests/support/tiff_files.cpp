@@ -38,7 +38,10 @@ Bytes MakeTiff(const std::vector<TiffPage>& pages, ByteOrder order) {
     return ReadFile(folder / "pages.tif");
 }
 
-TiffJudge::TiffJudge(ByteView file) : tiff_(TIFFOpen(folder_.Write("judged.tif", file).c_str(), "r")) {
+TiffJudge::TiffJudge(ByteView file) {
+    // It warns of every old-style JPEG page, and of the options for the other fax group.
+    TIFFSetWarningHandler(nullptr);
+    tiff_ = TIFFOpen(folder_.Write("judged.tif", file).c_str(), "r");
     if (tiff_ == nullptr) throw std::runtime_error("libtiff cannot open the file");
 }
 

@@ -11,7 +11,6 @@ namespace velk {
 namespace {
 
 constexpr std::string_view kLittleEndianMark = "II";
-constexpr size_t kWriteBufferSize = size_t{1} << 17;
 constexpr uint32_t kPositionDenominator = 10000;
 constexpr int kByteToWord = 257;
 

@@ -14,6 +14,8 @@ using TImageProgressEvent = std::function<void(void* sender, int percent, bool& 
 // Atomic, because it is how one thread stops the work of another.
 using TAbortFlag = std::atomic<bool>;
 
+enum class ReportRows : uint8_t { Before, After };
+
 // How a reader or writer tells of its progress and its failure, and learns that it has been cancelled.
 struct TProgressRecord {
     explicit TProgressRecord(TAbortFlag& abortFlag) : AbortFlag(&abortFlag) {}
@@ -38,6 +40,15 @@ struct TProgressRecord {
         return percent == lastPercent_ ? !Aborted() : Report(percent);
     }
     bool Advance(int64_t units = 1) { return Continue(Done + units); }
+
+    // Has `work` do each row in turn, until the last or a cancel.
+    void ForEachRow(int count, ReportRows when, std::invocable<int> auto work) {
+        Start(count);
+        for (int row = 0; row < count && (when == ReportRows::After ? !Aborted() : Continue(row)); ++row) {
+            work(row);
+            if (when == ReportRows::After) Continue(row + 1);
+        }
+    }
 
     bool Report(int percent) {
         lastPercent_ = percent;

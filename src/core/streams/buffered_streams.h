@@ -7,6 +7,8 @@
 namespace velk {
 
 inline constexpr size_t kStreamBufferSize = 8192;
+// For writers of whole pictures, where the number of system calls shows.
+inline constexpr size_t kWriteBufferSize = 128 << 10;
 
 // Reads from the wrapped stream's present position. A relative stream calls that position 0.
 // A wrapped stream that holds less than its size promised gives a short read here too.

@@ -5,6 +5,7 @@
 #include "front/ext_code.h"
 #include "front/progress_callbacks.h"
 #include "io/image_io.h"
+#include "io/page_counts.h"
 
 namespace velk {
 namespace {
@@ -40,6 +41,8 @@ int PageCountOf(const TImageParams& params, const LoadRequest& request, TExtCode
     switch (extCode) {
         case TExtCode::Gif: return params.GifImageCount;
         case TExtCode::Tiff: return params.TiffImageCount;
+        case TExtCode::Dcx: return GetFileDCXPageCount(request.FileName);
+        case TExtCode::Icon: return GetFileICOImageCount(request.FileName);
         case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
         default: return request.PageCount;
     }

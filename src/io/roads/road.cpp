@@ -4,25 +4,21 @@ namespace velk {
 
 Road RoadOf(FileFormat format) {
     using enum FileFormat;
-    switch (format) {
-        case Tiff: return {format, kAnnouncesLoads, ReadTiffRoad, WriteTiffRoad};
-
-        case Gif: return {format, 0, ReadGifRoad, WriteGifRoad};
-
-        case Jpeg:
-            return {format, kAnnouncesLoads | kOpensFileLate | kWrites24Bit | kLoudFileSave, ReadJpegRoad,
-                    WriteJpegRoad};
-
-        case Pcx: return {format, kAnnouncesLoads | kWrites24Bit};
-        case Dcx: return {format, kAnnouncesLoads};
-        case Bmp: return {format, kAnnouncesLoads};
-        case Icon: return {format, kAnnouncesFile | kOpensFileLate};
-        case Cursor: return {format, kAnnouncesFile | kOpensFileLate};
-        case Targa: return {format, kAnnouncesLoads | kQuietFileLoad | kWrites24Bit | kAnonymousFileSave};
-        case PortableMap: return {format, kOpensFileLate | kWrites24Bit};
-        case RawPixels: return {format, kOpensFileLate | kPixelsOnly};
-        default: return {format, 0};
-    }
+    static const Road kRoads[] = {
+        {Tiff, kAnnouncesLoads, ReadTiffRoad, WriteTiffRoad},
+        {Gif, 0, ReadGifRoad, WriteGifRoad},
+        {Jpeg, kAnnouncesLoads | kOpensFileLate | kWrites24Bit | kLoudFileSave, ReadJpegRoad, WriteJpegRoad},
+        {Pcx, kAnnouncesLoads | kWrites24Bit, ReadPcxRoad, WritePcxRoad},
+        {Dcx, kAnnouncesLoads, ReadDcxRoad, WriteDcxRoad},
+        {Bmp, kAnnouncesLoads, ReadBmpRoad, WriteBmpRoad},
+        {Icon, kAnnouncesFile | kOpensFileLate, ReadIconRoad},
+        {Cursor, kAnnouncesFile | kOpensFileLate, ReadCursorRoad},
+        {Targa, kAnnouncesLoads | kQuietFileLoad | kWrites24Bit | kAnonymousFileSave, ReadTargaRoad, WriteTargaRoad},
+        {PortableMap, kOpensFileLate | kWrites24Bit, ReadPortableMapRoad, WritePortableMapRoad},
+        {RawPixels, kOpensFileLate | kPixelsOnly, ReadRawPixelRoad},
+    };
+    const Road* road = std::ranges::find(kRoads, format, &Road::Format);
+    return road != std::end(kRoads) ? *road : Road{format};
 }
 
 }  // namespace velk

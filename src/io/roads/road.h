@@ -69,12 +69,24 @@ struct Road {
 Road RoadOf(FileFormat format);
 
 void ReadTiffRoad(ReadJob& job);
-void WriteTiffRoad(WriteJob& job);
-
 void ReadGifRoad(ReadJob& job);
-void WriteGifRoad(WriteJob& job);
-
 void ReadJpegRoad(ReadJob& job);
+void ReadPcxRoad(ReadJob& job);
+void ReadDcxRoad(ReadJob& job);
+void ReadBmpRoad(ReadJob& job);
+void ReadIconRoad(ReadJob& job);
+void ReadCursorRoad(ReadJob& job);
+void ReadTargaRoad(ReadJob& job);
+void ReadPortableMapRoad(ReadJob& job);
+void ReadRawPixelRoad(ReadJob& job);
+
+void WriteTiffRoad(WriteJob& job);
+void WriteGifRoad(WriteJob& job);
 void WriteJpegRoad(WriteJob& job);
+void WritePcxRoad(WriteJob& job);
+void WriteDcxRoad(WriteJob& job);
+void WriteBmpRoad(WriteJob& job);
+void WriteTargaRoad(WriteJob& job);
+void WritePortableMapRoad(WriteJob& job);
 
 }  // namespace velk

@@ -183,7 +183,7 @@ TEST(TiffWriter, KeepsMetadataBesideThePixels) {
     io.Params.SetDpiX(204);
     io.Params.TiffXPos = 3;
     io.Params.XmpPacket = "<x:xmpmeta/>";
-    io.Params.IptcInfo.AddItem(2, 5, BytesOf("four"));
+    io.Params.IptcInfo.AddItem(2, 5, BytesOf("Title"));
     io.Params.GetInputICC().LoadFromBytes(BytesOf("profile"));
     const TiffJudge judge(Save(io));
     const auto block = [&](uint32_t tag) {
@@ -198,7 +198,10 @@ TEST(TiffWriter, KeepsMetadataBesideThePixels) {
     TIFFGetField(judge.Handle(), TIFFTAG_XRESOLUTION, &numbers.first);
     TIFFGetField(judge.Handle(), TIFFTAG_XPOSITION, &numbers.second);
     EXPECT_EQ(numbers, std::pair(204.0F, 3.0F));
-    EXPECT_NE(AsText(Save(io)).find(AsText(Join({{0x1C, 2, 5, 0, 4}, BytesOf("four"), {0, 0, 0}}))), std::string::npos);
+    Bytes iptc = io.Params.IptcInfo.SaveToBlock(false);
+    ASSERT_NE(iptc.size() % 4, 0U);
+    iptc.resize(iptc.size() / 4 * 4 + 4);
+    EXPECT_EQ(block(TIFFTAG_RICHTIFFIPTC), iptc);
 }
 
 int WritePage(TStream& stream, TiffWriteMode mode, std::string_view rows, int index = 0) {

@@ -12,6 +12,9 @@ using namespace fax;
 template <class Meaning, unsigned Bits>
 class CodeLookup {
 public:
+    // Filled by hand: GCC 12 loses default member values in the gaps of an array that is built at compile time.
+    constexpr explicit CodeLookup(Meaning noCode) { meanings_.fill(noCode); }
+
     constexpr void Add(Code code, Meaning meaning) {
         const unsigned spare = Bits - code.Length;
         std::fill_n(meanings_.begin() + (code.Bits << spare), 1U << spare, meaning);
@@ -28,7 +31,7 @@ struct Run {
 };
 
 constexpr auto MakeRunLookup(bool black) {
-    CodeLookup<Run, 13> lookup;
+    CodeLookup<Run, 13> lookup({0, 0});
     for (uint16_t run = 0; run <= kLongestMakeUp; run += run < kMakeUpStep ? 1 : kMakeUpStep)
         lookup.Add(RunCode(black, run), {run, RunCode(black, run).Length});
     return lookup;
@@ -44,13 +47,13 @@ constexpr int kEndOfLineCode = -3;
 enum class Mode : uint8_t { Zeros, Pass, Horizontal, Vertical, Uncompressed, EndOfLine };
 
 struct ModeCode {
-    Mode Kind = Mode::Zeros;
-    uint8_t Length = kEndOfLine.Length;
-    int8_t Offset = 0;
+    Mode Kind;
+    uint8_t Length;
+    int8_t Offset;
 };
 
 constexpr auto kModeLookup = [] {
-    CodeLookup<ModeCode, kEndOfLine.Length> lookup;
+    CodeLookup<ModeCode, kEndOfLine.Length> lookup({Mode::Zeros, kEndOfLine.Length, 0});
     const auto add = [&](Code code, Mode kind, int offset = 0) {
         lookup.Add(code, {kind, code.Length, static_cast<int8_t>(offset)});
     };

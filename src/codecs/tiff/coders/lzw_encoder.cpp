@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "codecs/tiff/coders/bit_streams.h"
 #include "codecs/tiff/coders/lzw.h"
 
@@ -12,14 +10,27 @@ using namespace tiff_lzw;
 constexpr unsigned kLastFreeCode = kCodeCount - 2;
 constexpr unsigned kSlotBits = 14;
 constexpr unsigned kSlotCount = 1U << kSlotBits;
+constexpr uint32_t kEmptySlot = ~0U;
+constexpr uint32_t kByteScatter = 0x9E3779B1;
+// Odd, so that probing reaches every slot.
+constexpr uint32_t kProbeStep = 1237;
+constexpr uint32_t kNoString = kCodeCount;
+
+// Asks the compiler for a conditional move in place of a branch.
+[[gnu::always_inline]] inline bool IsTossUp(bool condition) {
+    return __builtin_expect_with_probability(static_cast<long>(condition), 1, 0.5) != 0;
+}
 
 class LzwEncoder final : public TiffStripEncoder {
 public:
-    explicit LzwEncoder(TStream& stream) : output_(stream, false) { output_.Put(kClearCode, kMinWidth); }
+    explicit LzwEncoder(TStream& stream) : output_(stream, false) {
+        slots_.fill(kEmptySlot);
+        output_.Put(kClearCode, kMinWidth);
+    }
 
     void EncodeRow(ByteView row) override {
         if (row.empty()) return;
-        if (!inHand_) {
+        if (inHand_ == kNoString) {
             inHand_ = row.front();
             row = row.subspan(1);
         }
@@ -27,33 +38,36 @@ public:
             row = row.subspan(Match(row));
             if (nextFree_ <= kLastFreeCode) continue;
             WriteCodes(kClearCode);
-            slots_.fill(0);
+            slots_.fill(kEmptySlot);
         }
     }
 
     void Finish() override {
-        if (inHand_) codes_[nextFree_++] = *inHand_;
+        if (inHand_ != kNoString) codes_[nextFree_++] = inHand_;
         WriteCodes(kEndCode);
         output_.Finish();
     }
 
 private:
+    // Takes bytes until the table is full, and tells how many. In a photograph it is a toss-up whether a string goes
+    // on, so that is settled without a branch: a mispredicted one costs more than the whole step.
     size_t Match(ByteView bytes) {
-        unsigned inHand = *inHand_;
-        unsigned nextFree = nextFree_;
+        uint32_t inHand = inHand_;
+        uint32_t nextFree = nextFree_;
         size_t taken = 0;
         while (taken < bytes.size() && nextFree <= kLastFreeCode) {
-            const unsigned byte = bytes[taken++];
-            const uint32_t key = byte << kMaxWidth | inHand;
-            unsigned index = (byte * 0x9E3779B1U >> (32 - kSlotBits)) ^ inHand;
-            while (slots_[index] != 0 && slots_[index] >> kMaxWidth != key) index = (index + 1237) % kSlotCount;
-            if (slots_[index] != 0) {
-                inHand = slots_[index] % kCodeCount;
-                continue;
-            }
-            slots_[index] = key << kMaxWidth | nextFree;
-            codes_[nextFree++] = inHand;
-            inHand = byte;
+            const uint32_t byte = bytes[taken++];
+            const uint32_t key = (byte << kMaxWidth | inHand) << kMaxWidth;
+            uint32_t index = (byte * kByteScatter >> (32 - kSlotBits)) ^ inHand;
+            // One test for "neither this string nor empty", for the same reason.
+            while (std::min(slots_[index] ^ key, ~slots_[index]) >= kCodeCount) [[unlikely]]
+                index = (index + kProbeStep) % kSlotCount;
+            const uint32_t slot = slots_[index];
+            const uint32_t isNew = slot == kEmptySlot ? ~0U : 0;
+            slots_[index] = slot & (key | nextFree | ~isNew);
+            codes_[nextFree] = inHand;
+            nextFree -= isNew;
+            inHand = IsTossUp(slot == kEmptySlot) ? byte : slot % kCodeCount;
         }
         inHand_ = inHand;
         nextFree_ = nextFree;
@@ -74,11 +88,11 @@ private:
 
     CodeWriter output_;
     // The code of the string matched so far.
-    std::optional<uint16_t> inHand_;
+    uint32_t inHand_ = kNoString;
     unsigned nextFree_ = kFirstFreeCode;
     // The codes not yet written, each at the index of the code that was free when it was due.
     std::array<uint16_t, kCodeCount> codes_{};
-    // A string's last byte, the code of the rest and its own code; 0 is an empty slot.
+    // A string's last byte, the code of the rest and its own code.
     std::array<uint32_t, kSlotCount> slots_{};
 };
 

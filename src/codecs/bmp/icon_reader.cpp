@@ -1,0 +1,206 @@
+#include "codecs/bmp/icon_reader.h"
+
+#include "codecs/bmp/bmp_format.h"
+#include "codecs/bmp/bmp_reader.h"
+#include "core/util/bits.h"
+#include "platform/streams/stream_reader.h"
+
+namespace velk {
+namespace {
+
+using namespace bmp;
+
+constexpr size_t kDirectoryHeaderSize = 6, kEntrySize = 16;
+constexpr int kLargestTrustedHeaderSide = 2047;
+
+enum class Kind : uint16_t { Icon = 1, Cursor = 2 };
+
+struct Entry {
+    uint8_t Width, Height, ColorCount, Reserved;
+    // In a cursor these two are its hot spot.
+    uint16_t Planes, Bits;
+    uint32_t DataSize, Offset;
+
+    bool HasSize() const { return Width != 0 && Height != 0; }
+    int BitsOfColorCount() const { return std::max(BitfieldEnd(ColorCount), 0); }
+};
+
+Entry ReadEntry(StreamReader& in) {
+    return {in.U8(), in.U8(), in.U8(), in.U8(), in.U16LE(), in.U16LE(), in.U32LE(), in.U32LE()};
+}
+
+std::vector<Entry> ReadDirectory(StreamReader& in) {
+    const size_t count = ByteReader(in.Take(kDirectoryHeaderSize).last(2)).U16LE();
+    std::vector<Entry> entries;
+    while (entries.size() < count) entries.push_back(ReadEntry(in));
+    return entries;
+}
+
+bool HasDirectory(TStream& stream, Kind kind) {
+    const auto restore = KeepPosition(stream);
+    StreamReader in(stream);
+    if (in.Left() <= kDirectoryHeaderSize + kEntrySize || in.U16LE() != 0 || Kind{in.U16LE()} != kind) return false;
+    const size_t count = in.U16LE();
+    if (count * kEntrySize > in.Left()) return false;
+    for (size_t read = 1; read <= count; ++read) {
+        const Entry entry = ReadEntry(in);
+        if (entry.Reserved != 0 || entry.DataSize == 0 || entry.Offset < kDirectoryHeaderSize + read * kEntrySize)
+            return false;
+    }
+    return count != 0;
+}
+
+void DescribeDirectory(std::span<const Entry> entries, TImageParams& params) {
+    params.IcoSizes = {};
+    for (size_t i = 0; i < std::min(entries.size(), params.IcoSizes.size()); ++i) {
+        const Entry& entry = entries[i];
+        if (!entry.HasSize()) continue;
+        params.IcoSizes[i] = {entry.Width, entry.Height};
+        params.IcoBitCounts[i] = entry.Bits != 0                 ? entry.Bits
+                                 : entry.BitsOfColorCount() != 0 ? entry.BitsOfColorCount()
+                                                                 : 24;
+    }
+}
+
+// One picture of a directory, with the stream standing at its colour rows.
+struct Image {
+    Kind FileKind;
+    TSize Size;
+    int Bits;
+    std::vector<Bgr> Colors;
+    Bgr Background;
+};
+
+TSize SizeOf(Kind kind, const Entry& entry, const InfoHeader& info) {
+    const TSize inHeader{info.Width, info.Height / 2};
+    const bool headerKnowsBetter = kind == Kind::Icon && entry.Width != 0 && info.Width != 0 &&
+                                   entry.Width != info.Width &&
+                                   std::max(info.Width, info.Height) <= kLargestTrustedHeaderSide;
+    if (headerKnowsBetter) return inHeader;
+    return {entry.Width != 0 ? entry.Width : inHeader.Width, entry.Height != 0 ? entry.Height : inHeader.Height};
+}
+
+Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImageParams& params) {
+    const InfoHeader info = ParseInfoHeader(in.Take(kDibInfoHeaderSize));
+    Require(info.Size == kDibInfoHeaderSize && info.Compression == DibCompression::None,
+            "icon that is no plain bitmap");
+    const bool isIcon = kind == Kind::Icon;
+    const int bits = info.Bits != 0 ? info.Bits : isIcon && entry.Bits != 0 ? entry.Bits : entry.BitsOfColorCount();
+    Require(bits != 0, "icon without a depth");
+
+    const size_t declared = isIcon ? 0 : entry.ColorCount == 255 ? 256 : entry.ColorCount;
+    const size_t colorCount = bits > 8 ? 0 : declared != 0 ? declared : size_t{1} << bits;
+    Image image{.FileKind = kind,
+                .Size = SizeOf(kind, entry, info),
+                .Bits = bits,
+                .Colors = ParseColors(ByteReader(in.TakeAtMost(colorCount * sizeof(Bgra))), sizeof(Bgra)),
+                .Background = isIcon ? params.IcoBackground : params.CurBackground};
+    DescribeSize(params, image.Size, std::min(bits, 8), !isIcon || bits <= 8 ? 1 : bits == 32 ? 4 : 3);
+    params.SetDpiX(ToDpi(info.PixelsPerMetreX, DefaultDpiX));
+    params.SetDpiY(ToDpi(info.PixelsPerMetreY, DefaultDpiY));
+    params.LastPalette = image.Colors;
+    return image;
+}
+
+void PlaceColors(const Image& image, const ColorTable& colors, ByteView stored, ByteSpan row) {
+    if (image.Bits == 1 || image.Bits == 24) {
+        CopyBytes(stored, row);
+    } else if (image.Bits == 32) {
+        DecodePixels(pxRGB32, stored, colors, ViewAs<Bgr>(row));
+    } else {
+        ExpandRow(stored, image.Bits, colors, ViewAs<Bgr>(row));
+    }
+}
+
+// In an icon of one bit, a set colour bit under a transparent one inverts the background.
+void PaintBackground(const Image& image, ByteSpan row, size_t x) {
+    if (image.Bits == 1) {
+        SetBit(row, x, (image.FileKind == Kind::Icon && GetBit(row, x)) != (image.Background == kWhite));
+    } else if (image.Bits != 32) {
+        ViewAs<Bgr>(row)[x] = image.Background;
+    }
+}
+
+// `mask` may be null.
+void DecodeImage(const Image& image, StreamReader& in, TImageContainer& bitmap, TAlphaMask* mask) {
+    const size_t width = image.Size.Width, colorBytes = CalcRowBytes(width, image.Bits),
+                 andBytes = CalcRowBytes(width, 1);
+    ByteReader andRows(in.TakeAtMost((colorBytes + andBytes) * image.Size.Height));
+    ByteReader colorRows(andRows.TakeAtMost(colorBytes * image.Size.Height));
+    const bool hasAlpha = image.Bits == 32 && std::ranges::any_of(ViewAs<Bgra>(colorRows.Rest()), &Bgra::A);
+    const bool usesAndRows = !hasAlpha && (image.Bits != 24 || image.FileKind == Kind::Cursor);
+    const ColorTable colors = TableOf(image.Colors);
+
+    PictureRows rows(bitmap, image.Size.Width, image.Size.Height, image.Bits == 1 ? px1Bit : pxRGB24,
+                     RowOrder::BottomUp);
+    SilentProgress unreported;
+    rows.DecodeAll(unreported, [&](ByteSpan row) {
+        if (colorRows.Left() < colorBytes) return false;
+        const ByteView stored = colorRows.Take(colorBytes), transparent = andRows.TakeAtMost(andBytes);
+        PlaceColors(image, colors, stored, row);
+        for (size_t x = 0; x < width; ++x) {
+            const bool isHidden = usesAndRows && transparent.size() == andBytes && GetBit(transparent, x);
+            if (isHidden) PaintBackground(image, row, x);
+            if (mask != nullptr) mask->GetRow(rows.Y())[x] = hasAlpha ? ViewAs<Bgra>(stored)[x].A : isHidden ? 0 : 255;
+        }
+        return true;
+    });
+}
+
+void ReadImage(Kind kind, TStream& stream, TImageContainer& bitmap, TImageParams& params,
+               std::unique_ptr<TAlphaMask>& mask, ReadOptions options) {
+    StreamReader in(stream);
+    const int64_t start = in.Position();
+    const std::vector<Entry> entries = ReadDirectory(in);
+    const int index = kind == Kind::Icon ? params.IcoImageIndex : params.CurImageIndex;
+    if (index < 0 || index >= std::ssize(entries)) return;
+    const Entry& entry = kind == Kind::Icon && !entries[index].HasSize() ? entries.back() : entries[index];
+    if (kind == Kind::Icon) {
+        DescribeDirectory(entries, params);
+    } else {
+        params.CurHotX = entry.Planes;
+        params.CurHotY = entry.Bits;
+    }
+
+    in.MoveTo(start + entry.Offset);
+    const Image image = ReadImageHeader(kind, entry, in, params);
+    if (options.Preview) return;
+    constexpr int kDepths[] = {1, 4, 8, 24, 32};
+    Require(std::ranges::count(kDepths, image.Bits) != 0, "unknown icon depth");
+    RequireSaneSize(image.Size.Width, image.Size.Height);
+    // A cursor's pictures are counted by loading them all, so none may cost more than its file pays for.
+    Require(CalcRowBytes(image.Size.Width, image.Bits) * image.Size.Height <= 4 * in.Left(),
+            "icon larger than its data");
+    if (options.IgnoreAlpha) return DecodeImage(image, in, bitmap, nullptr);
+
+    StartOpaqueMask(mask, image.Size);
+    DecodeImage(image, in, bitmap, mask.get());
+    mask->RecheckFull();
+    if (mask->Full && kind == Kind::Icon) mask.reset();
+}
+
+}  // namespace
+
+bool IsICOStream(TStream& stream) { return HasDirectory(stream, Kind::Icon); }
+
+bool IsCURStream(TStream& stream) { return HasDirectory(stream, Kind::Cursor); }
+
+int ICOImageCount(TStream& stream) {
+    const Bytes header = stream.Peek(kDirectoryHeaderSize);
+    return header.size() == kDirectoryHeaderSize ? ByteReader(header).At(4).U16LE() : 0;
+}
+
+void ReadICOStream(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,
+                   std::unique_ptr<TAlphaMask>& mask, ReadOptions options) {
+    if (StartsWith(stream.Peek(kBmpSignature.size()), kBmpSignature))
+        return ReadBMPStream(stream, bitmap, params, progress, mask,
+                             {.Preview = options.Preview, .IgnoreAlpha = options.IgnoreAlpha});
+    AbortOnBadData(progress, [&] { ReadImage(Kind::Icon, stream, bitmap, params, mask, options); });
+}
+
+void ReadCURStream(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,
+                   std::unique_ptr<TAlphaMask>& mask, ReadOptions options) {
+    AbortOnBadData(progress, [&] { ReadImage(Kind::Cursor, stream, bitmap, params, mask, options); });
+}
+
+}  // namespace velk
