@@ -24,7 +24,10 @@ void JpegErrorExit(j_common_ptr jpeg) {
 }
 
 void JpegEmitMessage(j_common_ptr jpeg, int level) {
-    if (level < 0) ++jpeg->err->num_warnings;
+    constexpr int kHarmless[] = {JWRN_ADOBE_XFORM, JWRN_EXTRANEOUS_DATA, JWRN_JFIF_MAJOR, JWRN_NOT_SEQUENTIAL};
+    if (level >= 0) return;
+    ++jpeg->err->num_warnings;
+    if (std::ranges::count(kHarmless, jpeg->err->msg_code) == 0) static_cast<JpegErrorMgr*>(jpeg->err)->LostData = true;
 }
 
 void JpegResetErrorMgr(j_common_ptr jpeg) {

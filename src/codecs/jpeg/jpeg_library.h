@@ -26,6 +26,8 @@ struct JpegErrorMgr : jpeg_error_mgr {
     explicit JpegErrorMgr(TAbortFlag* abortFlag);
 
     TAbortFlag* AbortFlag;
+    // Some of the picture could not be read, and the library has made it up.
+    bool LostData = false;
 };
 
 // Data that ends early is given an end marker, so that the library finishes the picture with what it has.
