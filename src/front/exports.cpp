@@ -33,7 +33,9 @@ bool ServeLoad(VelkBitmap* bitmap, VelkWideString name, LoadResults results, std
                                                 .PageCount = *results.PageCount};
                             *results.Width = *results.Height = 0;
                             if (!load(request) || MemoryWatch::RanShort()) {
-request.Bitmap.Clear(); return false; }
+                                request.Bitmap.Clear();
+                                return false;
+                            }
                             *results.PageCount = request.PageCount;
                             *results.Width = request.Size.Width;
                             *results.Height = request.Size.Height;

@@ -60,8 +60,9 @@ struct TProgressRecord {
 
     bool Aborted() const { return *AbortFlag; }
     void Abort() const {
-MemoryWatch::NoteFailure();
-*AbortFlag = true; }
+        MemoryWatch::NoteFailure();
+        *AbortFlag = true;
+    }
 
 private:
     int lastPercent_ = -1;

@@ -30,8 +30,9 @@ int32_t WithCameraFile(const TRawStdioTable& stdio, bool halfSize, std::invocabl
         StdioStream file(stdio, stdio.Input);
         const std::unique_ptr<CameraFile> camera = OpenCameraFile(file, halfSize);
         if (!camera) {
-MemoryWatch::NoteFailure();
-return kFailure;}
+            MemoryWatch::NoteFailure();
+            return kFailure;
+        }
         work(*camera);
         return kSuccess;
     } catch (const EBadData&) {

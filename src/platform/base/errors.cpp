@@ -2,7 +2,9 @@
 
 namespace velk {
 
-void ThrowBadData(const char* reason) { MemoryWatch::NoteFailure();
-throw EBadData(reason); }
+void ThrowBadData(const char* reason) {
+    MemoryWatch::NoteFailure();
+    throw EBadData(reason);
+}
 
 }  // namespace velk
