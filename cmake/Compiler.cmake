@@ -24,3 +24,10 @@ if(VELK_SANITIZERS)
 else()
     add_link_options(LINKER:--no-undefined LINKER:--as-needed)
 endif()
+
+if(VELK_FUZZING)
+    add_compile_options(-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping)
+    add_link_options(-fprofile-instr-generate)
+    # Large pictures only slow the search.
+    add_compile_definitions(VELK_FUZZING VELK_MAX_PICTURE_BYTES=4194304)
+endif()

@@ -6,6 +6,8 @@
 #include "front/progress_callbacks.h"
 #include "front/raw/raw_report.h"
 #include "front/report/exif_report.h"
+#include "front/rotation.h"
+#include "front/saving/save_image.h"
 #include "io/sniffer.h"
 #include "platform/base/host_strings.h"
 
@@ -80,12 +82,21 @@ bool MyLoadImgFile(VelkBitmap* bitmap, VelkWideString name, int32_t* pageIndex, 
     });
 }
 
-// The library cannot yet rotate or save.
-bool MyJpegLosslessRotate(VelkWideString, int32_t) { return false; }
+bool MyJpegLosslessRotate(VelkWideString name, int32_t operation) {
+    return Serve([&](LibraryState&) { return JpegLosslessRotateFile(ViewOf(name), operation); });
+}
 
-bool MySaveImgFile(VelkBitmapHandle handle, VelkWideString, int32_t, VelkWideString, int32_t, int32_t, int32_t) {
-    Serve([&](LibraryState& state) { state.ScratchBitmap.SetHandle(handle); });
-    return false;
+bool MySaveImgFile(VelkBitmapHandle handle, VelkWideString name, int32_t quality, VelkWideString exifSource,
+                   int32_t colorDepth, int32_t dpiX, int32_t dpiY) {
+    return Serve([&](LibraryState& state) {
+        return state.ScratchBitmap.SetHandle(handle) && SaveImageFile({.Bitmap = state.ScratchBitmap,
+                                                                       .FileName = ViewOf(name),
+                                                                       .Quality = quality,
+                                                                       .ExifSource = ViewOf(exifSource),
+                                                                       .ColorDepth = colorDepth,
+                                                                       .DpiX = dpiX,
+                                                                       .DpiY = dpiY});
+    });
 }
 
 void MyGetRawExifInfo(VelkWideString* text, VelkWideString name) {

@@ -4,6 +4,7 @@
 
 #include "core/params/image_params.h"
 #include "core/params/progress.h"
+#include "io/io_threads.h"
 
 namespace velk {
 
@@ -13,6 +14,8 @@ struct Road;
 struct TFileFormatInfo;
 
 enum class TMeasureUnit : uint8_t { muInches, muCm, muSelectableDefInches, muSelectableDefCm };
+
+enum class TTextFormat : uint8_t { ConstantArray, HexList, Base64, CharacterArt };
 
 struct TFont {
     std::string Name;
@@ -30,7 +33,7 @@ public:
     TImageIO() = default;
     TImageIO(const TImageIO&) = delete;
     TImageIO& operator=(const TImageIO&) = delete;
-    virtual ~TImageIO() = default;
+    virtual ~TImageIO() { WaitThreads(false); }
 
     // Readers then decode straight into this bitmap, which stays the caller's and must outlive the work.
     void SetAttachedBitmap(TBitmap* bitmap);
@@ -55,6 +58,12 @@ public:
     // A file is replaced whole or not at all.
     virtual void SaveToFile(WideView fileName);
     virtual void SaveToStreamFormat(TStream& stream, FileFormat fileType);
+    // The bytes of an image file as text, or the pixels of a 24-bit picture as characters. Throws EInOutError.
+    virtual void SaveToText(WideView fileName, FileFormat imageFormat, TTextFormat textFormat);
+
+    // Give a JPEG file or stream an EXIF block built from the record, without decoding it.
+    bool RewriteJpegEXIF(WideView fileName);
+    bool ReplaceJpegEXIF(TStream& source, TStream& destination) const;
 
     // One format each. The loads of TIFF and GIF give the number of pages.
     int LoadFromFileTIFF(WideView fileName) { return LoadFile(FileFormat::Tiff, fileName); }
@@ -127,6 +136,10 @@ public:
     void AdjustDPI();
     void Update();
 
+    // For AsyncMode. Whatever a deferred call was given by reference must live until it has been waited for.
+    void WaitThreads(bool setAborting) { threads_.Wait(setAborting); }
+    bool IsInsideAsyncThreads() const { return threads_.HoldsCurrentThread(); }
+
 private:
     TImageContainer ownContainer_;
     TBitmap* attachedBitmap_ = nullptr;
@@ -140,6 +153,9 @@ public:
     // What the last LoadFromStream found.
     FileFormat LastFileType = FileFormat::Unknown;
 
+    // Loads and saves of a caller's container return at once, with a page count of -1, and run on a thread of their
+    // own. The component must then be left alone until WaitThreads has returned.
+    bool AsyncMode = false;
     // The canvas colour of metafiles; a GIF load sets it.
     TColor Background = 0;
     // PCX, TIFF and JPEG data in a stream comes after a block header.
@@ -161,6 +177,7 @@ protected:
     virtual void DoAcquireBitmap(TImageContainer& bitmap, bool& handled);
 
 private:
+    bool MustDefer() const { return AsyncMode && !OwnsContainer() && !IsInsideAsyncThreads(); }
     // None when there is no container to work on.
     std::optional<TProgressRecord> PrepareProgress();
     // Runs the work between PrepareProgress and DoFinishWork, which follows whatever happens.
@@ -183,6 +200,7 @@ private:
     void Save(const Road& road, TStream& stream, TProgressRecord& progress, bool toFile);
 
     bool acquired_ = false;
+    ThreadList threads_{Aborting};
 };
 
 }  // namespace velk

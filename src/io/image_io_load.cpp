@@ -9,6 +9,8 @@
 namespace velk {
 namespace {
 
+constexpr int kPagesNotYetKnown = -1;
+
 // Opens its file when it is first asked for the stream.
 class FileOpener {
 public:
@@ -61,11 +63,13 @@ void TImageIO::LoadFromStreamFormat(TStream& stream, FileFormat fileType) {
 }
 
 void TImageIO::LoadFromBuffer(ByteView buffer, FileFormat fileType) {
+    if (MustDefer()) return threads_.Start([=, this, copy = ToBytes(buffer)] { LoadFromBuffer(copy, fileType); });
     TMemoryViewStream stream(buffer);
     LoadFromStreamFormat(stream, fileType);
 }
 
 void TImageIO::LoadFileByEntry(const TFileFormatInfo& entry, WideView fileName) {
+    if (MustDefer()) return threads_.Start([&, name = WideString(fileName)] { LoadFileByEntry(entry, name); });
     if (entry.FileType == FileFormat::Wmf || entry.FileType == FileFormat::Emf) {
         LoadFromFileMetafile(fileName);
     } else if (entry.InternalFormat) {
@@ -77,6 +81,7 @@ void TImageIO::LoadFileByEntry(const TFileFormatInfo& entry, WideView fileName) 
 }
 
 void TImageIO::LoadStreamByEntry(const TFileFormatInfo& entry, TStream& stream) {
+    if (MustDefer()) return threads_.Start([&] { LoadStreamByEntry(entry, stream); });
     if (entry.InternalFormat) {
         LoadStream(entry.FileType, stream);
     } else {
@@ -85,6 +90,10 @@ void TImageIO::LoadStreamByEntry(const TFileFormatInfo& entry, TStream& stream) 
 }
 
 int TImageIO::LoadFile(FileFormat format, WideView fileName) {
+    if (MustDefer()) {
+        threads_.Start([this, format, name = WideString(fileName)] { LoadFile(format, name); });
+        return kPagesNotYetKnown;
+    }
     const Road road = RoadOf(format);
     if (!road.Read) return 0;
     try {
@@ -99,6 +108,10 @@ int TImageIO::LoadFile(FileFormat format, WideView fileName) {
 }
 
 int TImageIO::LoadStream(FileFormat format, TStream& stream) {
+    if (MustDefer()) {
+        threads_.Start([this, format, &stream] { LoadStream(format, stream); });
+        return kPagesNotYetKnown;
+    }
     const Road road = RoadOf(format);
     return road.Read ? Load(road, Opened(stream), {}) : 0;
 }

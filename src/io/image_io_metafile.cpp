@@ -38,6 +38,9 @@ void KeyOut(const TDibHolder& keyed, TImageContainer& alpha) {
 }  // namespace
 
 void TImageIO::LoadFromFileMetafile(WideView fileName, int width, int height, bool withAlpha) {
+    if (MustDefer())
+        return threads_.Start(
+            [=, this, name = WideString(fileName)] { LoadFromFileMetafile(name, width, height, withAlpha); });
     FinishAfter([&] {
         TMetafile metafile;
         metafile.LoadFromFile(WideToUtf8(fileName));

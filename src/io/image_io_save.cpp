@@ -23,9 +23,8 @@ constexpr std::pair<FileFormat, std::string_view> kSavedExtensions[] = {
 };
 
 FileFormat SavedFormatOf(std::string_view extension) {
-    for (auto [format, list] : kSavedExtensions)
-        while (!list.empty())
-            if (SplitExtension(list) == extension) return format;
+    for (const auto& [format, list] : kSavedExtensions)
+        if (ListsExtension(list, extension)) return format;
     return FileFormat::Unknown;
 }
 
@@ -63,6 +62,7 @@ void TImageIO::SaveFile(FileFormat format, WideView fileName) { SaveFile(RoadOf(
 
 void TImageIO::SaveFile(const Road& road, WideView fileName) {
     if (!road.Write) return;
+    if (MustDefer()) return threads_.Start([this, road, name = WideString(fileName)] { SaveFile(road, name); });
     try {
         RunOperation([&](TProgressRecord& progress) {
             // Writers change the record's FileName, which may be the very text that the caller passed.
@@ -88,6 +88,7 @@ void TImageIO::SaveStream(FileFormat format, TStream& stream) {
 }
 
 void TImageIO::SaveStream(const Road& road, TStream& stream) {
+    if (MustDefer()) return threads_.Start([this, road, &stream] { SaveStream(road, stream); });
     RunOperation([&](TProgressRecord& progress) { Save(road, stream, progress, false); });
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codecs/jpeg/jpeg_library.h"
+#include "codecs/jpeg/jpeg_transform.h"
 
 namespace velk {
 
@@ -13,19 +14,25 @@ struct BlockMotion {
     bool Transpose = false;
 };
 
-// Turns a picture by rearranging its DCT coefficients. A partial MCU at a mirrored edge is dropped.
+// Turns or crops a picture by rearranging its DCT coefficients. Throws EBadData.
 class CoefficientMover {
 public:
     // After the header and before the coefficients are read: libjpeg allocates all of its arrays at once.
-    CoefficientMover(JpegDecompressor& source, BlockMotion motion);
+    CoefficientMover(JpegDecompressor& source, const JpegTransformOptions& options);
 
     // Reads the source's coefficients and starts the result, which the caller gives its markers and finishes.
     void MoveTo(JpegCompressor& result);
 
 private:
+    TSize SamplingOf(int component) const;
+    // The part of a component that is kept, in blocks.
+    TRect BlocksOf(int component) const;
+
     JpegDecompressor& source_;
     BlockMotion motion_;
-    JDIMENSION width_, height_;
+    int components_;
+    TSize mcu_;
+    TRect kept_;
     std::vector<jvirt_barray_ptr> arrays_;
 };
 

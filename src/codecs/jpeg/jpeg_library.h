@@ -26,11 +26,14 @@ struct JpegErrorMgr : jpeg_error_mgr {
     explicit JpegErrorMgr(TAbortFlag* abortFlag);
 
     TAbortFlag* AbortFlag;
+    // Some of the picture could not be read, and the library has made it up.
+    bool LostData = false;
 };
 
 // Data that ends early is given an end marker, so that the library finishes the picture with what it has.
 struct JpegSourceMgr : jpeg_source_mgr {
     TStream* Stream = nullptr;
+    int64_t Start = 0;
     bool StartOfFile = true;
     std::unique_ptr<uint8_t[]> Buffer;
 };
@@ -41,6 +44,7 @@ struct JpegDestMgr : jpeg_destination_mgr {
     std::unique_ptr<uint8_t[]> Buffer;
 };
 
+// Refuses data that would cost more than its size allows, before it decodes any of it.
 struct JpegDecompressor : jpeg_decompress_struct {
     explicit JpegDecompressor(TAbortFlag* abortFlag);
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -52,6 +56,9 @@ struct JpegDecompressor : jpeg_decompress_struct {
 
     JpegErrorMgr Errors;
     JpegSourceMgr Source{};
+
+private:
+    jpeg_progress_mgr costGuard_{};
 };
 
 struct JpegCompressor : jpeg_compress_struct {

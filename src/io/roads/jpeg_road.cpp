@@ -1,6 +1,7 @@
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_writer.h"
 #include "io/block_header.h"
+#include "io/jpeg_markers.h"
 #include "io/roads/road.h"
 
 namespace velk {
@@ -21,6 +22,7 @@ void ReadJpegRoad(ReadJob& job) {
 }
 
 void WriteJpegRoad(WriteJob& job) {
+    PrepareJpegMarkers(job.Params);
     const auto write = [&] { WriteJpegStream(job.Stream, job.Bitmap, job.Params, job.Progress); };
     if (job.StreamHeaders && !job.ToFile) return WriteBlock(job.Stream, kBlockTag, write);
     write();

@@ -11,6 +11,13 @@ namespace {
 constexpr size_t kChunkStartSize = 8;
 constexpr uint32_t kPieceSize = 64 << 10;
 
+// A fuzzer cannot mend the checksum of a chunk that it changes.
+#ifdef VELK_FUZZING
+constexpr bool kComparesCrc = false;
+#else
+constexpr bool kComparesCrc = true;
+#endif
+
 uint32_t CrcOf(PngChunkType type) { return PngCrcUpdate(0, AsBytes(type.Name())); }
 
 }  // namespace
@@ -39,7 +46,7 @@ ByteView PngChunkReader::NextPiece() {
 
 void PngChunkReader::Finish() {
     while (left_ != 0) NextPiece();
-    if (in_->Left() < kPngCrcSize || in_->U32BE() != crc_) ThrowPngError<EPngInvalidCRC>();
+    if (in_->Left() < kPngCrcSize || (in_->U32BE() != crc_ && kComparesCrc)) ThrowPngError<EPngInvalidCRC>();
 }
 
 void WritePngChunk(TStream& stream, PngChunkType type, ByteView data) {

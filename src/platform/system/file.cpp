@@ -102,6 +102,24 @@ PathKind KindOfPath(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+bool MakeWritable(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return false;
+    if ((status.st_mode & S_IWUSR) == 0) chmod(path.c_str(), (status.st_mode & ALLPERMS) | S_IWUSR);
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::optional<std::chrono::sys_seconds> GetFileDate(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::chrono::sys_seconds(std::chrono::seconds(status.st_mtime));
+}
+
+bool SetFileDate(const std::string& path, std::chrono::sys_seconds date) {
+    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {.tv_sec = date.time_since_epoch().count()}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 std::string TemporaryFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/base/bytes.h"
@@ -50,6 +52,12 @@ enum class PathKind : uint8_t { Missing, Folder, Other };
 
 PathKind KindOfPath(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Gives the owner leave to write. False when this process still may not.
+bool MakeWritable(const std::string& path);
+
+// When the file was last written.
+std::optional<std::chrono::sys_seconds> GetFileDate(const std::string& path);
+bool SetFileDate(const std::string& path, std::chrono::sys_seconds date);
 
 // Ends in a separator.
 std::string TemporaryFolder();

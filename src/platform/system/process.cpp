@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,5 +26,7 @@ double CurrentDate() {
     const sys_days today = year(local.tm_year + 1900) / (local.tm_mon + 1) / local.tm_mday;
     return static_cast<double>((today - sys_days(1899y / December / 30)).count());
 }
+
+void ShowMessageBox(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 }  // namespace velk

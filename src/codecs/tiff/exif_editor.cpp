@@ -1,0 +1,151 @@
+#include "codecs/tiff/exif_editor.h"
+
+#include "core/metadata/marker_list.h"
+#include "platform/base/byte_writer.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kSignature("Exif\0\0", 6);
+constexpr size_t kLargestStructure = kMaxSegmentPayload - kSignature.size();
+constexpr size_t kThumbnailPageEntries = 3;
+constexpr size_t kThumbnailPageSize = sizeof(uint16_t) + kThumbnailPageEntries * kTiffEntrySize + sizeof(uint32_t);
+
+constexpr uint64_t Even(uint64_t offset) { return offset + offset % 2; }
+
+bool HasLong(const TTIFFDirectory& page, uint16_t tag) {
+    const TiffEntry* entry = TIFFFindTag(page, tag);
+    return entry != nullptr && entry->Count == 1 && entry->Type == TiffType::Long;
+}
+
+bool HoldsJpeg(const TTIFFDirectory& page) {
+    return HasLong(page, kTagJpegInterchangeFormat) && HasLong(page, kTagJpegInterchangeFormatLength);
+}
+
+}  // namespace
+
+ExifEditor::ExifEditor(ByteView block) : structure_(ToBytes(block.subspan(std::min(kSignature.size(), block.size())))) {
+    const std::optional<TiffHeader> header = TIFFReadHeader(structure_);
+    if (!header) return;
+    order_ = header->Order;
+    main_ = LoadPage(header->FirstDirectory);
+    if (!main_) return;
+    const auto link = Load<uint32_t>(&structure_.Memory()[main_->LinkOffset()], order_);
+    if (link != main_->Offset) thumbnailPage_ = LoadPage(link);
+    // A link that is garbage may lead into another page's data, which must not be written over.
+    const auto describesThumbnail = [](const TTIFFDirectory& page) {
+        return HoldsJpeg(page) || TIFFFindTag(page, kTagCompression) != nullptr ||
+               TIFFFindTag(page, kTagStripOffsets) != nullptr;
+    };
+    hasSoundLink_ = link == 0 || thumbnailPage_;
+    if (thumbnailPage_ && !describesThumbnail(thumbnailPage_->Directory)) thumbnailPage_.reset();
+}
+
+// None unless the whole directory is there, with its link.
+std::optional<ExifEditor::Page> ExifEditor::LoadPage(uint64_t offset) {
+    if (offset < kTiffHeaderSize) return std::nullopt;
+    Page page{TIFFLoadDirectory({&structure_, order_}, offset), offset};
+    const ByteView bytes = structure_.Memory();
+    if (page.LinkOffset() + sizeof(uint32_t) > bytes.size()) return std::nullopt;
+    if (Load<uint16_t>(&bytes[offset], order_) != page.Directory.Entries.size()) return std::nullopt;
+    return page;
+}
+
+void ExifEditor::MarkUpright() {
+    if (main_) SetNumber(*main_, kTagOrientation, 1);
+    if (thumbnailPage_) SetNumber(*thumbnailPage_, kTagOrientation, 1);
+}
+
+// Empty unless the page's offsets lead to what can only be the thumbnail.
+ExifEditor::Range ExifEditor::OldThumbnail() const {
+    if (!thumbnailPage_) return {};
+    const TTIFFDirectory& page = thumbnailPage_->Directory;
+    Range old{};
+    if (HoldsJpeg(page)) {
+        old = {TIFFReadIntItem(page, kTagJpegInterchangeFormat, 0),
+               TIFFReadIntItem(page, kTagJpegInterchangeFormatLength, 0)};
+        if (!StartsWith(page.ReadAtMost(old.Start, 2), "\xFF\xD8")) return {};
+    } else {
+        old.Start = TIFFReadIntItem(page, kTagStripOffsets, 0);
+        if (old.Start < thumbnailPage_->LinkOffset() + sizeof(uint32_t)) return {};
+        const std::vector<uint32_t> starts = TIFFReadIntArray(page, kTagStripOffsets);
+        for (size_t i = 0; i < starts.size() && starts[i] == old.Start + old.Length; ++i)
+            old.Length += TIFFReadIntItem(page, kTagStripByteCounts, i);
+    }
+    const size_t size = structure_.Memory().size();
+    const auto covers = [&](const Page& other) {
+        return other.Offset >= old.Start && other.Offset < old.Start + old.Length;
+    };
+    if (old.Start >= size || covers(*main_) || covers(*thumbnailPage_)) return {};
+    return {old.Start, std::min<uint64_t>(old.Length, size - old.Start)};
+}
+
+bool ExifEditor::SetThumbnail(ByteView jpeg) {
+    if (!hasSoundLink_) return true;
+    const bool keepsPage = thumbnailPage_ && HoldsJpeg(thumbnailPage_->Directory);
+    const bool rewritesPage = thumbnailPage_ && thumbnailPage_->Directory.Entries.size() >= kThumbnailPageEntries;
+    const uint64_t size = structure_.Memory().size();
+    const uint64_t end = keepsPage || rewritesPage ? size : Even(size) + kThumbnailPageSize;
+
+    const Range old = OldThumbnail();
+    const bool liesLast = old.Length != 0 && old.Start + old.Length == end;
+    // In the middle it keeps the old length, so that the next thumbnail finds the same room.
+    const Range place = liesLast                    ? Range{old.Start, jpeg.size()}
+                        : jpeg.size() <= old.Length ? old
+                                                    : Range{Even(end), jpeg.size()};
+    if (std::max(end, place.Start + place.Length) > kLargestStructure) return false;
+
+    if (liesLast) structure_.SetSize(static_cast<int64_t>(old.Start));
+    Write(place.Start, ByteWriter().Append(jpeg).Zeros(place.Length - jpeg.size()).View());
+    if (keepsPage) {
+        SetNumber(*thumbnailPage_, kTagJpegInterchangeFormat, place.Start);
+        SetNumber(*thumbnailPage_, kTagJpegInterchangeFormatLength, place.Length);
+        return true;
+    }
+    const uint64_t pageOffset = rewritesPage ? thumbnailPage_->Offset : Even(size);
+    Write(pageOffset, EncodeThumbnailPage(place));
+    WriteLink(pageOffset);
+    return true;
+}
+
+void ExifEditor::UnlinkThumbnail() {
+    if (hasSoundLink_) WriteLink(0);
+}
+
+Bytes ExifEditor::Block() const { return ByteWriter().Text(kSignature).Append(structure_.Memory()).Finish(); }
+
+void ExifEditor::SetNumber(const Page& page, uint16_t tag, uint32_t value) {
+    const TiffEntry* entry = TIFFFindTag(page.Directory, tag);
+    if (entry == nullptr || entry->Count == 0 || !entry->IsInline()) return;
+    const Bytes number = ByteWriter().Write<uint32_t>(value, order_).Finish();
+    const size_t size = SizeOf(entry->Type);
+    Write(page.EntryOffset(entry - page.Directory.Entries.data() + 1) - kTiffInlineSize,
+          order_ == ByteOrder::Little ? ByteView(number).first(size) : ByteView(number).last(size));
+}
+
+Bytes ExifEditor::EncodeThumbnailPage(Range thumbnail) const {
+    ByteWriter out;
+    const auto entry = [&](uint16_t tag, TiffType type) -> ByteWriter& {
+        return out.Write<uint16_t>(tag, order_)
+            .Write<uint16_t>(static_cast<uint16_t>(type), order_)
+            .Write<uint32_t>(1, order_);
+    };
+    out.Write<uint16_t>(kThumbnailPageEntries, order_);
+    entry(kTagCompression, TiffType::Short)
+        .Write<uint16_t>(static_cast<uint16_t>(CompressionCode::OldJpeg), order_)
+        .Zeros(2);
+    entry(kTagJpegInterchangeFormat, TiffType::Long).Write<uint32_t>(thumbnail.Start, order_);
+    entry(kTagJpegInterchangeFormatLength, TiffType::Long).Write<uint32_t>(thumbnail.Length, order_);
+    return out.Zeros(sizeof(uint32_t)).Finish();
+}
+
+void ExifEditor::Write(uint64_t offset, ByteView bytes) {
+    structure_.SetPosition(static_cast<int64_t>(offset));
+    structure_.WriteBuffer(bytes);
+}
+
+void ExifEditor::WriteLink(uint32_t offset) {
+    Write(main_->LinkOffset(), ByteWriter().Write<uint32_t>(offset, order_).View());
+}
+
+}  // namespace velk

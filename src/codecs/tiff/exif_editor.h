@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include "core/metadata/tiff_directory.h"
+#include "platform/streams/memory_stream.h"
+
+namespace velk {
+
+// Edits an EXIF block in place. Every byte that it does not change keeps its offset, which maker notes rely on, and
+// what it cannot make sense of it leaves alone.
+class ExifEditor {
+public:
+    explicit ExifEditor(ByteView block);
+
+    void MarkUpright();
+    // Into the old one's place where it fits or that lies last, else to the end. False when there is no room.
+    bool SetThumbnail(ByteView jpeg);
+    void UnlinkThumbnail();
+
+    Bytes Block() const;
+
+private:
+    struct Page {
+        TTIFFDirectory Directory;
+        uint64_t Offset;
+
+        uint64_t EntryOffset(size_t index) const { return Offset + sizeof(uint16_t) + index * kTiffEntrySize; }
+        uint64_t LinkOffset() const { return EntryOffset(Directory.Entries.size()); }
+    };
+    struct Range {
+        uint64_t Start, Length;
+    };
+
+    std::optional<Page> LoadPage(uint64_t offset);
+    Range OldThumbnail() const;
+    void SetNumber(const Page& page, uint16_t tag, uint32_t value);
+    Bytes EncodeThumbnailPage(Range thumbnail) const;
+    void Write(uint64_t offset, ByteView bytes);
+    void WriteLink(uint32_t offset);
+
+    TMemoryStream structure_;
+    ByteOrder order_ = ByteOrder::Little;
+    std::optional<Page> main_, thumbnailPage_;
+    // The first page ends in a link that is zero or leads to a page.
+    bool hasSoundLink_ = false;
+};
+
+}  // namespace velk

@@ -1,0 +1,74 @@
+#include "front/saving/save_image.h"
+
+#include "core/streams/wide_file_stream.h"
+#include "front/ext_code.h"
+#include "front/saving/component_saver.h"
+#include "picture/png/png_picture.h"
+#include "platform/metafile/metafile.h"
+#include "platform/system/process.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kCannotOverwrite = "要保存的文件无法被覆盖，请检查目的文件的系统属性！\r\n\r\n出错文件：";
+constexpr int kBestDeflateLevel = 9;
+
+void ShowSaveError(WideView fileName) { ShowMessageBox(std::string(kCannotOverwrite) + WideToUtf8(fileName)); }
+
+bool SaveGraphicToFile(TGraphic& graphic, const SaveRequest& request) {
+    graphic.SaveToFile(WideToAnsiPath(request.FileName));
+    return true;
+}
+
+bool SavePng(const SaveRequest& request) {
+    TPngPicture png;
+    png.Assign(request.Bitmap);
+    if (request.Quality > 0) png.DeflateLevel = static_cast<uint8_t>(std::min(request.Quality, kBestDeflateLevel));
+    return SaveGraphicToFile(png, request);
+}
+
+void BitmapToMetafile(const TBitmap& bitmap, TMetafile& metafile) {
+    const TRect all = TRect::Of(bitmap.GetSize());
+    metafile.SetSize(bitmap.GetSize());
+    TMetafileCanvas(metafile).CopyRect(all, bitmap, all);
+}
+
+bool SaveMetafile(const SaveRequest& request, TExtCode code) {
+    TMetafile metafile;
+    BitmapToMetafile(request.Bitmap, metafile);
+    metafile.Enhanced = code == TExtCode::Emf;
+    return SaveGraphicToFile(metafile, request);
+}
+
+bool SaveByExtension(const SaveRequest& request) {
+    using enum TExtCode;
+    switch (const TExtCode code = GetExtCode(request.FileName)) {
+        case Jpeg: return SaveJpegWithExif(request);
+        case Png: return SavePng(request);
+        case Wmf:
+        case Emf: return SaveMetafile(request, code);
+        case Bmp:
+        case Gif:
+        case Targa:
+        case Pcx:
+        case Tiff:
+        case PortableMap:
+        case Wbmp:
+        case Dcx:
+        case Icon: return SaveWithImageIO(request, code);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool SaveImageFile(const SaveRequest& request) {
+    if (request.Bitmap.IsEmpty()) return false;
+    if (WideFileExists(request.FileName) && !MakeWritable(WideToAnsiPath(request.FileName))) {
+        ShowSaveError(request.FileName);
+        return false;
+    }
+    return Attempt([&] { return SaveByExtension(request); });
+}
+
+}  // namespace velk

@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/image_io.h"
+#include "support/disk_faults.h"
+#include "support/exif_blocks.h"
+#include "support/library.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWritable[] = {"a.jpg", "a.png", "a.tif", "a.gif", "a.bmp", "a.pcx",
+                                     "a.dcx", "a.tga", "a.ppm", "a.wmf", "a.emf"};
+
+struct SaveOptions {
+    int Quality = -1;
+    fs::path Source;
+    int Depth = 5;
+};
+
+class Saving : public LibraryTest {
+protected:
+    bool Save(std::string_view name, const Picture& picture, const SaveOptions& options = {}) {
+        return MySaveImgFile(BitmapOf(picture).ReleaseHandle(), HostString(Folder / name), options.Quality,
+                             HostString(options.Source), options.Depth, 300, 0);
+    }
+
+    const TImageParams& ParamsOf(std::string_view name) {
+        reader_.ParamsFromFile((Folder / name).u16string());
+        return reader_.Params;
+    }
+
+    fs::path TurnedPhoto() {
+        const TestTags camera = {TextTag(271, "Maker"), ShortTag(274, 6), ExifTags({LongTag(40962, 4000)})};
+        const Bytes thumbnail = MakeJpeg(Solid({8, 8}, kBlack));
+        return Folder.Write("source.jpg", MakePhoto(Gradient({16, 8}), {camera, ThumbnailPage(thumbnail)}));
+    }
+
+private:
+    TImageIO reader_;
+};
+
+TEST_F(Saving, EveryFormatAndDepthReadsBackWithOrWithoutASource) {
+    const Picture picture = Sketch("KKKKKKKKWWWWWWWWK/KKKKKKKKWWWWWWWWK/WWWWWWWWKKKKKKKKW");
+    for (const fs::path& source : {fs::path(), TurnedPhoto()})
+        for (const char* name : kWritable)
+            for (int depth = 0; depth <= 5; ++depth) {
+                SCOPED_TRACE(testing::Message() << name << " at depth " << depth << " from " << source);
+                ASSERT_TRUE(Save(name, picture, {.Source = source, .Depth = depth}));
+                EXPECT_TRUE(LooksLike(Load(Folder / name).value().Pixels, picture, 40));
+            }
+}
+
+TEST_F(Saving, MetadataDescribesTheSavedPicture) {
+    ASSERT_TRUE(Save("a.jpg", Gradient({320, 80}), {.Source = TurnedPhoto()}));
+    const TImageParams& jpeg = ParamsOf("a.jpg");
+    EXPECT_EQ(std::tie(jpeg.ExifMake, jpeg.ExifSoftware), std::tuple("Maker", "VelkImage"));
+    EXPECT_EQ(std::tie(jpeg.ExifOrientation, jpeg.DpiX, jpeg.ExifPixelXDimension), std::tuple(1, 96, 4000));
+    ASSERT_TRUE(jpeg.ExifThumbnail);
+    EXPECT_EQ(jpeg.ExifThumbnail->GetSize(), (TSize{160, 40}));
+
+    ASSERT_TRUE(Save("a.tif", Gradient({32, 8}), {.Quality = 6, .Source = TurnedPhoto()}));
+    const TImageParams& tiff = ParamsOf("a.tif");
+    EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
+    EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+}
+
+TEST_F(Saving, CreatesNothingWithoutAWriterOrAPicture) {
+    for (const char* name : {"a.ico", "a.wbmp", "a.cur", "a.psd", "a.nef", "a", "missing/a.png", "missing/a.jpg"})
+        EXPECT_FALSE(Save(name, Sketch("R"))) << name;
+    // The picture of the call before is still held, and must not stand in.
+    EXPECT_FALSE(MySaveImgFile(0, HostString(Folder / "a.png"), 0, nullptr, 5, 0, 0));
+    EXPECT_THAT(Folder.Names(), testing::IsEmpty());
+}
+
+TEST_F(Saving, NewFilesFollowTheUmaskAndReadOnlyOnesBecomeWritable) {
+    const mode_t usual = umask(027);
+    EXPECT_TRUE(Save("a.png", Sketch("R")));
+    umask(usual);
+    EXPECT_EQ(fs::status(Folder / "a.png").permissions(), fs::perms{0640});
+
+    fs::permissions(Folder / "a.png", fs::perms{0444});
+    EXPECT_TRUE(Save("a.png", Sketch("G")));
+    EXPECT_EQ(fs::status(Folder / "a.png").permissions(), fs::perms{0644});
+}
+
+TEST_F(Saving, TellsTheUserOfAFileThatIsSomebodyElses) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    const fs::path file = Folder.Write("a.png", BytesOf("old"));
+    fs::permissions(file, fs::perms{0644});
+    fs::permissions(file.parent_path(), fs::perms::all);
+    testing::internal::CaptureStderr();
+    setfsuid(65534);
+    EXPECT_FALSE(Save("a.png", Sketch("R")));
+    setfsuid(0);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("出错文件：" + file.string()));
+    EXPECT_EQ(ReadFile(file), BytesOf("old"));
+}
+
+TEST_F(Saving, AFailedSaveLosesNothing) {
+    for (const char* name : kWritable) {
+        Folder.Write(name, BytesOf("the only copy"));
+        ExpectFileSurvivesFaults(Folder, name, [&] { return Save(name, Sketch("RGB/KWY")); });
+    }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,100 @@
+#include "support/disk_faults.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+bool renameFails = false;
+
+}  // namespace
+
+// Stands before the C library's for the whole test program, the platform library included.
+extern "C" [[gnu::visibility("default")]] int rename(const char* from, const char* to) noexcept {
+    if (!renameFails) return renameat(AT_FDCWD, from, AT_FDCWD, to);
+    errno = EIO;
+    return -1;
+}
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rewrite = std::function<bool()>;
+
+// A write beyond the room is cut short, and raises the signal that `onFull` handles.
+bool WithRoomFor(size_t room, const Rewrite& rewrite, void (*onFull)(int) = SIG_IGN) {
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tight{room, usual.rlim_max};
+    const auto usualHandler = std::signal(SIGXFSZ, onFull);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const ScopeExit restore([&] {
+        setrlimit(RLIMIT_FSIZE, &usual);
+        std::signal(SIGXFSZ, usualHandler);
+    });
+    return rewrite();
+}
+
+bool WithFailingRename(const Rewrite& rewrite) {
+    renameFails = true;
+    const ScopeExit restore([] { renameFails = false; });
+    return rewrite();
+}
+
+// Permissions mean nothing to root, who therefore hands the file to somebody else and acts as that user.
+bool InReadOnlyFolder(const fs::path& file, const Rewrite& rewrite) {
+    constexpr uid_t kNobody = 65534;
+    const uid_t self = geteuid();
+    const auto become = [&](uid_t user) { EXPECT_EQ(chown(file.c_str(), user, -1), 0); };
+    fs::permissions(file.parent_path(), fs::perms{0555});
+    become(self == 0 ? kNobody : self);
+    if (self == 0) setfsuid(kNobody);
+    const ScopeExit restore([&] {
+        setfsuid(self);
+        become(self);
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
+    });
+    return rewrite();
+}
+
+bool IsKilledAfter(size_t written, const Rewrite& rewrite) {
+    const pid_t child = fork();
+    if (child == 0) _exit(WithRoomFor(written, rewrite, [](int) { std::raise(SIGKILL); }));
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace
+
+void ExpectFileSurvivesFaults(const ScratchFolder& folder, std::string_view name, const Rewrite& rewrite) {
+    SCOPED_TRACE(name);
+    const fs::path file = folder / name;
+    const Bytes old = ReadFile(file);
+    const std::vector<std::string> names = folder.Names();
+    const auto untouched = [&] { return ReadFile(file) == old && folder.Names() == names; };
+
+    ASSERT_TRUE(rewrite()) << "without a fault";
+    const size_t size = fs::file_size(file);
+    folder.Write(name, old);
+
+    for (size_t room = 0; room < size; ++room)
+        ASSERT_TRUE(!WithRoomFor(room, rewrite) && untouched()) << "disk full at byte " << room << " of " << size;
+    EXPECT_TRUE(!WithFailingRename(rewrite) && untouched()) << "failing rename";
+    EXPECT_TRUE(!InReadOnlyFolder(file, rewrite) && untouched()) << "read-only folder";
+
+    EXPECT_TRUE(IsKilledAfter(size / 2, rewrite) && ReadFile(file) == old) << "killed half-way";
+    for (const std::string& left : folder.Names())
+        if (!std::ranges::binary_search(names, left)) fs::remove(folder / left);
+}
+
+}  // namespace velk
