@@ -16,10 +16,7 @@ using namespace std::string_literals;
 Image Draw(int width, int height, auto sampleAt) {
     Image image(width, height);
     for (int y = 0; y < height; ++y)
-        for (int at = 0; uint8_t & sample : image.Row(y)) {
-            sample = static_cast<uint8_t>(sampleAt(at / 3, y, at % 3));
-            ++at;
-        }
+        for (int at = 0; at < 3 * width; ++at) image.Row(y)[at] = static_cast<uint8_t>(sampleAt(at / 3, y, at % 3));
     return image;
 }
 
@@ -48,15 +45,21 @@ std::string U8(int value) { return {static_cast<char>(value)}; }
 std::string U16(int value) { return U8(value >> 8) + U8(value); }
 std::string U32(int value) { return U16(value >> 16) + U16(value); }
 
+// Three directories (the picture's, the shot's and the thumbnail's), and then the thumbnail.
 std::string ExifBlock(int orientation, const std::string& thumbnail) {
-    constexpr int kText = 2, kShort = 3, kLong = 4, kFirstDirectory = 8, kDirectorySize = 2 + 2 * 12 + 4;
+    constexpr int kText = 2, kShort = 3, kLong = 4;
+    constexpr int kPictureAt = 8, kShotAt = 50, kThumbnailAt = 80, kDataAt = 110;
+    constexpr int kMake = 271, kOrientation = 274, kShot = 34665, kWidth = 40962, kHeight = 40963;
+    constexpr int kDataStart = 513, kDataLength = 514;
     const auto field = [](int tag, int type, int count) { return U16(tag) + U16(type) + U32(count); };
-    const std::string maker = field(271, kText, 4) + "Cam\0"s;
-    const std::string turn = field(274, kShort, 1) + U16(orientation) + U16(0);
-    const std::string start = field(513, kLong, 1) + U32(kFirstDirectory + 2 * kDirectorySize);
-    const std::string length = field(514, kLong, 1) + U32(thumbnail.size());
-    return "Exif\0\0MM\0*"s + U32(kFirstDirectory) + U16(2) + maker + turn + U32(kFirstDirectory + kDirectorySize) +
-           U16(2) + start + length + U32(0) + thumbnail;
+    const auto number = [&](int tag, int value) { return field(tag, kLong, 1) + U32(value); };
+
+    std::string block = "Exif\0\0MM\0*"s + U32(kPictureAt);
+    block += U16(3) + field(kMake, kText, 4) + "Cam\0"s + field(kOrientation, kShort, 1) + U16(orientation) + U16(0) +
+             number(kShot, kShotAt) + U32(kThumbnailAt);
+    block += U16(2) + number(kWidth, kPhotoWidth) + number(kHeight, kPhotoHeight) + U32(0);
+    block += U16(2) + number(kDataStart, kDataAt) + number(kDataLength, thumbnail.size()) + U32(0);
+    return block + thumbnail;
 }
 
 // One row of one channel of the poster, as a run for each tile.
