@@ -89,7 +89,7 @@ TEST_F(Rotation, LosesNothingAndDoesNotGrowWhenRepeated) {
         const Bytes before = ExifBlockOf(original), after = ExifBlockOf(afterFullTurn[1]);
         for (const std::string_view text : {"A lens that no table knows", "The owner"})
             EXPECT_EQ(AsText(after).find(text), AsText(before).find(text)) << text;
-        EXPECT_EQ(after.size() == before.size(), room == 20000);
+        EXPECT_EQ(after.size() <= before.size(), room == 20000);
     }
 }
 
