@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/errors.h"
 #include "platform/graphics/orientation.h"
 
 // Each makes its bitmaps 24-bit first.
@@ -16,9 +17,12 @@ inline void CopyToBitmap24(TBitmap&& source, TBitmap& target) {
     target = std::move(source);
 }
 
-// Without memory for the turned picture these throw, and the picture stays as it was.
-inline void Rotate90CW(TBitmap& bitmap) { Reorient(bitmap, Orientation::TurnClockwise); }
-inline void Rotate90CCW(TBitmap& bitmap) { Reorient(bitmap, Orientation::TurnCounterClockwise); }
-inline void Rotate180(TBitmap& bitmap) { Reorient(bitmap, Orientation::HalfTurn); }
+// Without memory for the turned picture it stays as it was: lying on its side is better than not loading.
+inline void TurnIfPossible(TBitmap& bitmap, Orientation turn) {
+    Attempt([&] { Reorient(bitmap, turn); });
+}
+inline void Rotate90CW(TBitmap& bitmap) { TurnIfPossible(bitmap, Orientation::TurnClockwise); }
+inline void Rotate90CCW(TBitmap& bitmap) { TurnIfPossible(bitmap, Orientation::TurnCounterClockwise); }
+inline void Rotate180(TBitmap& bitmap) { TurnIfPossible(bitmap, Orientation::HalfTurn); }
 
 }  // namespace velk

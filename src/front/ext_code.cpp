@@ -34,9 +34,8 @@ constexpr std::pair<TExtCode, std::string_view> kExtensions[] = {
 
 TExtCode GetExtCode(WideView fileName) {
     const std::string extension = FileExtOf(WideToUtf8(fileName), false);
-    for (auto [code, list] : kExtensions)
-        while (!list.empty())
-            if (SplitExtension(list) == extension) return code;
+    for (const auto& [code, list] : kExtensions)
+        if (ListsExtension(list, extension)) return code;
     return TExtCode::Unknown;
 }
 

@@ -68,10 +68,9 @@ const TFileFormatInfo* FileFormatById(FileFormat fileType) {
 }
 
 const TFileFormatInfo* FileFormatByExtension(std::string_view extension) {
-    const std::string wanted = LowerStr(extension.substr(extension.starts_with('.') ? 1 : 0));
+    if (extension.starts_with('.')) extension.remove_prefix(1);
     for (const TFileFormatInfo& entry : Entries())
-        for (std::string_view list = entry.Extensions; !list.empty();)
-            if (LowerStr(SplitExtension(list)) == wanted) return &entry;
+        if (ListsExtension(entry.Extensions, extension)) return &entry;
     return nullptr;
 }
 
@@ -84,6 +83,12 @@ std::string_view ExtensionAt(FileFormat fileType, int index) {
     std::string_view list = index >= 0 ? ExtensionsOf(fileType) : "";
     for (; index > 0 && !list.empty(); --index) SplitExtension(list);
     return SplitExtension(list);
+}
+
+bool ListsExtension(std::string_view list, std::string_view extension) {
+    while (!list.empty())
+        if (SameText(SplitExtension(list), extension)) return true;
+    return false;
 }
 
 std::string_view SplitExtension(std::string_view& list) {

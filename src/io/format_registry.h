@@ -33,6 +33,8 @@ const TFileFormatInfo* FileFormatByExtension(std::string_view extension);
 
 int ExtensionCount(FileFormat fileType);
 std::string_view ExtensionAt(FileFormat fileType, int index);
+// The list is separated by semicolons, and case does not matter.
+bool ListsExtension(std::string_view list, std::string_view extension);
 // Takes the first extension off a list.
 std::string_view SplitExtension(std::string_view& list);
 

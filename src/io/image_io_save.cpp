@@ -23,9 +23,8 @@ constexpr std::pair<FileFormat, std::string_view> kSavedExtensions[] = {
 };
 
 FileFormat SavedFormatOf(std::string_view extension) {
-    for (auto [format, list] : kSavedExtensions)
-        while (!list.empty())
-            if (SplitExtension(list) == extension) return format;
+    for (const auto& [format, list] : kSavedExtensions)
+        if (ListsExtension(list, extension)) return format;
     return FileFormat::Unknown;
 }
 

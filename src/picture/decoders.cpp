@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "core/util/pack_bits.h"
 #include "platform/base/byte_reader.h"
 
 namespace velk {
@@ -63,18 +64,9 @@ uInt AtMostZlibTakes(size_t size) { return std::min<size_t>(size, std::numeric_l
 void RaiseCompressionError(const std::string& text) { throw EGraphicCompression(text); }
 
 UnpackResult TPackbitsRLEDecoder::Unpack(ByteView source, ByteSpan target) {
-    constexpr unsigned kNoOperation = 128;
     ByteReader in(source);
-    RunWriter out(target);
-    while (in.Left() > 0 && out.Room() > 0) {
-        const unsigned header = in.U8();
-        if (header < kNoOperation) {
-            out.Copy(in.TakeAtMost(header + 1));
-        } else if (header > kNoOperation && in.Left() > 0) {
-            out.Repeat(in.U8(), 257 - header);
-        }
-    }
-    return {.Consumed = source.size() - in.Left(), .Produced = out.Written()};
+    const size_t produced = UnpackBits(in, target);
+    return {.Consumed = source.size() - in.Left(), .Produced = produced};
 }
 
 UnpackResult TSGIRLEDecoder::Unpack(ByteView source, ByteSpan target) {

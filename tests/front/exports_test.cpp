@@ -43,6 +43,17 @@ TEST_F(Exports, LoadByContentAndScaleByName) {
     EXPECT_EQ(half.PageCount, 1);
 }
 
+TEST_F(Exports, LeaveThePageCountOfAFormatWithoutPages) {
+    VelkBitmap bitmap;
+    for (const std::filesystem::path& path : {Photo, Folder.Write("photo.gif", Jpeg)}) {
+        for (const int32_t given : {0, 7}) {
+            int32_t index = 0, count = given, width = 0, height = 0;
+            EXPECT_TRUE(MyLoadImgFile(&bitmap, HostString(path), &index, &count, &width, &height, 1));
+            EXPECT_EQ(count, given) << path;
+        }
+    }
+}
+
 TEST_F(Exports, DecodeNoMoreThanTheTargetNeeds) {
     const std::pair<TSize, int> cases[] = {{{201, 101}, 400}, {{200, 999}, 200}, {{51, 26}, 100}, {{999, 25}, 50}};
     for (const auto& [target, width] : cases) {

@@ -2,12 +2,16 @@
 
 #include <jerror.h>
 
+#include "platform/jpeg/jpeg_cost.h"
+
 namespace velk {
 namespace {
 
 constexpr size_t kBufferSize = 65536;
 // Many callers stop at the first scan, and for them touching the whole buffer would be most of the work.
 constexpr size_t kHeaderReadSize = 4096;
+// A single Huffman scan of up to this many is within any allowance, which spares most photographs a second reading.
+constexpr uint64_t kHarmlessPixels = 128'000'000;
 
 void SetAbortFlag(jpeg_error_mgr* errors) {
     if (TAbortFlag* flag = static_cast<JpegErrorMgr*>(errors)->AbortFlag) *flag = true;
@@ -57,6 +61,21 @@ void SkipInputData(j_decompress_ptr jpeg, long count) {
     source.Stream->Seek(count - buffered, SeekOrigin::Current);
 }
 
+// Stands in the place of a progress monitor, which the library calls before the first work of any kind of decoding.
+void GuardCost(j_common_ptr common) {
+    auto* jpeg = reinterpret_cast<j_decompress_ptr>(common);
+    jpeg->progress->progress_monitor = [](j_common_ptr) {};
+    const bool isPlain = !jpeg->arith_code && !jpeg_has_multiple_scans(jpeg);
+    if (isPlain && uint64_t{jpeg->image_width} * jpeg->image_height <= kHarmlessPixels) return;
+
+    TStream& stream = *SourceOf(jpeg).Stream;
+    const auto restore = KeepPosition(stream);
+    stream.SetPosition(SourceOf(jpeg).Start);
+    if (JpegCost(stream) <= JpegAllowance(stream.GetSize())) return;
+    SetAbortFlag(jpeg->err);
+    throw EJpegError("JPEG data costs too much");
+}
+
 JpegDestMgr& DestinationOf(j_compress_ptr jpeg) { return *static_cast<JpegDestMgr*>(jpeg->dest); }
 
 void OfferBuffer(j_compress_ptr jpeg) {
@@ -84,6 +103,8 @@ JpegErrorMgr::JpegErrorMgr(TAbortFlag* abortFlag) : jpeg_error_mgr{}, AbortFlag(
 JpegDecompressor::JpegDecompressor(TAbortFlag* abortFlag) : jpeg_decompress_struct{}, Errors(abortFlag) {
     err = &Errors;
     jpeg_CreateDecompress(this, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+    costGuard_.progress_monitor = GuardCost;
+    progress = &costGuard_;
 }
 
 void JpegDecompressor::SaveAllMarkers() {
@@ -100,6 +121,7 @@ void JpegStreamSource(JpegDecompressor& jpeg, TStream& stream) {
     JpegSourceMgr& source = jpeg.Source;
     if (!source.Buffer) source.Buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
     source.Stream = &stream;
+    source.Start = stream.GetPosition();
     source.bytes_in_buffer = 0;
     source.init_source = [](j_decompress_ptr self) { SourceOf(self).StartOfFile = true; };
     source.fill_input_buffer = FillInputBuffer;

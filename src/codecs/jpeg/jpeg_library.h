@@ -33,6 +33,7 @@ struct JpegErrorMgr : jpeg_error_mgr {
 // Data that ends early is given an end marker, so that the library finishes the picture with what it has.
 struct JpegSourceMgr : jpeg_source_mgr {
     TStream* Stream = nullptr;
+    int64_t Start = 0;
     bool StartOfFile = true;
     std::unique_ptr<uint8_t[]> Buffer;
 };
@@ -43,6 +44,7 @@ struct JpegDestMgr : jpeg_destination_mgr {
     std::unique_ptr<uint8_t[]> Buffer;
 };
 
+// Refuses data that would cost more than its size allows, before it decodes any of it.
 struct JpegDecompressor : jpeg_decompress_struct {
     explicit JpegDecompressor(TAbortFlag* abortFlag);
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -54,6 +56,9 @@ struct JpegDecompressor : jpeg_decompress_struct {
 
     JpegErrorMgr Errors;
     JpegSourceMgr Source{};
+
+private:
+    jpeg_progress_mgr costGuard_{};
 };
 
 struct JpegCompressor : jpeg_compress_struct {

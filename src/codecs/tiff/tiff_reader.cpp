@@ -5,6 +5,7 @@
 #include "codecs/tiff/reading/page_description.h"
 #include "codecs/tiff/reading/sample_layouts.h"
 #include "core/pixels/turns.h"
+#include "platform/jpeg/jpeg_cost.h"
 
 namespace velk {
 namespace {
@@ -17,7 +18,7 @@ PageBudget ThumbnailBudget(const TiffSource& source) {
     return {.CodedBytes = Allowance(4 * source.Size()),
             .DecodedBytes = Allowance(4 << 20),
             .JpegPixels = Allowance(1 << 20),
-            .JpegScans = Allowance(64)};
+            .JpegWork = Allowance(200'000'000)};
 }
 
 // Leaves room for blank tiles that share their data, and for blocks that overhang the picture.
@@ -28,7 +29,7 @@ PageBudget PictureBudget(const TiffSource& source, const TTIFFVars& page) {
     return {.CodedBytes = Allowance(2 * source.Size() + kSlack),
             .DecodedBytes = Allowance(std::min(32 * pixels + kSlack, 2 * kMaxPictureBytes)),
             .JpegPixels = Allowance(2 * pixels + kSlack),
-            .JpegScans = Allowance(source.Size())};
+            .JpegWork = Allowance(JpegAllowance(source.Size()))};
 }
 
 bool IsOldJpeg(const TTIFFVars& page) {

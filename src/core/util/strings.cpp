@@ -41,13 +41,6 @@ std::string_view TrimStr(std::string_view text) {
     return text;
 }
 
-std::string LowerStr(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    return lower;
-}
-
 std::string IntToHexWrap(uint64_t value, size_t digits) {
     std::string text;
     for (; value != 0 || text.size() < std::max<size_t>(digits, 1); value /= 16) text += "0123456789ABCDEF"[value % 16];

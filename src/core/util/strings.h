@@ -18,8 +18,6 @@ WideString FileExtOfWide(WideView fileName, bool withDot = true);
 
 // Without the spaces and control characters at either end.
 std::string_view TrimStr(std::string_view text);
-// A to Z only, whatever the host's locale.
-std::string LowerStr(std::string_view text);
 
 inline std::string IntToStrWrap(int64_t value) { return std::to_string(value); }
 std::string IntToHexWrap(uint64_t value, size_t digits);

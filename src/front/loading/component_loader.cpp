@@ -70,8 +70,9 @@ bool LoadWithImageIO(LoadRequest& request) {
     });
     if (!loaded) return false;
 
-    // A file that is named for another format than it holds has no count of that format, but it has a page.
-    if (request.PageIndex == 0) request.PageCount = std::max(PageCountOf(io.Params, request, extCode), 1);
+    // A file that is named for another format than it holds has no count of that format.
+    const int pageCount = request.PageIndex == 0 ? PageCountOf(io.Params, request, extCode) : 0;
+    if (pageCount > 0) request.PageCount = pageCount;
     if (io.LastFileType == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
     return true;
 }

@@ -14,8 +14,6 @@ constexpr std::string_view kSqueezingModel = "hc96e";
 // The edges of the bars are blurred, so a crop takes a little more than the bars.
 constexpr TSize kCropMargin{2, 3};
 
-bool IsQuarterTurn(int orientation) { return orientation == 6 || orientation == 8; }
-
 int64_t AspectOf(TSize size) { return int64_t{size.Width} * 1024 / size.Height; }
 
 // The EXIF reader has already stood the thumbnail upright, while `picture` is as stored.
@@ -23,8 +21,7 @@ bool ShowsThePicture(const TImageParams& header, TSize picture) {
     if (!header.ExifHasData || !header.ExifThumbnail || header.ExifThumbnail->IsEmpty() || picture.IsEmpty())
         return false;
     if (TSize{header.ExifPixelXDimension, header.ExifPixelYDimension} != picture) return false;
-    const TSize thumbnail = header.ExifThumbnail->GetSize();
-    return (IsQuarterTurn(header.ExifOrientation) ? thumbnail.Turned() : thumbnail).IsLandscape() ==
+    return SizeAfterTurn(header.ExifThumbnail->GetSize(), header.ExifOrientation).IsLandscape() ==
            picture.IsLandscape();
 }
 
@@ -47,7 +44,7 @@ bool LoadExifThumbnail(LoadRequest& request, TImageParams& header) {
     TBitmap* thumbnail = header.ExifThumbnail->AsTBitmap();
     if (thumbnail == nullptr || thumbnail->IsEmpty()) return false;
 
-    const TSize upright = IsQuarterTurn(header.ExifOrientation) ? stored.Turned() : stored;
+    const TSize upright = SizeAfterTurn(stored, header.ExifOrientation);
     request.Bitmap.Clear();
     if (PosOf(kSqueezingModel, LowerStr(header.ExifModel)) != 0) {
         ResizeBitmapHalftone(*thumbnail, request.Bitmap, FitRectInBox(upright, thumbnail->GetSize()).Size());

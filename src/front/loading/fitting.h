@@ -8,6 +8,11 @@ namespace velk {
 
 inline TSize GetGraphicSize(const TGraphic& graphic) { return graphic.GetSize(); }
 
+// Of the EXIF orientations that the loaders obey, 6 and 8 are quarter turns.
+inline TSize SizeAfterTurn(TSize size, int orientation) {
+    return orientation == 6 || orientation == 8 ? size.Turned() : size;
+}
+
 // Shrinks only, and to no side below 1. None when the graphic or the box is empty.
 std::optional<TSize> FitSizeInBox(const TGraphic& graphic, TSize box);
 

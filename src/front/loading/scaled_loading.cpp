@@ -15,9 +15,7 @@ namespace {
 constexpr int kLargestExifThumbnailTarget = 160;
 
 TSize ReadJpegHeaderSize(const TImageParams& header) {
-    const TSize stored{header.OriginalWidth, header.OriginalHeight};
-    const int orientation = TrustedOrientation(header);
-    return orientation == 6 || orientation == 8 ? stored.Turned() : stored;
+    return SizeAfterTurn({header.OriginalWidth, header.OriginalHeight}, TrustedOrientation(header));
 }
 
 bool LoadJpegScaled(LoadRequest& request, TSize target) {

@@ -24,6 +24,7 @@ std::optional<TSize> DecodePreview(TBitmap& bitmap, TStream& preview, RawPreview
     io.Params.Width = wanted.Width;
     io.Params.Height = wanted.Height;
     io.Params.JpegScale = TScaleCode::Automatic;
+    io.Params.SkipExifThumbnail = true;
     io.AutoAdjustDPI = true;
     Attempt([&] { io.LoadFromStream(preview); });
     if (bitmap.IsEmpty()) return std::nullopt;
@@ -65,8 +66,7 @@ bool DecodeSensor(TBitmap& bitmap, WideView fileName, bool halfSize) {
 std::optional<TSize> GetRawImageSize(WideView fileName) {
     const std::optional<RawFacts> facts = Attempt([&] { return TRawObject(fileName).CallRawInfo(false); });
     if (!facts) return std::nullopt;
-    const TSize sensor = facts->SensorSize;
-    return facts->OutputSize.IsLandscape() == sensor.IsLandscape() ? sensor : sensor.Turned();
+    return facts->UprightSensorSize();
 }
 
 std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wanted) {

@@ -13,6 +13,10 @@ struct RawFacts {
     TSize OutputSize;  // Of a decode with the same half flag.
     TSize SensorSize;
     std::string Maker, Model;
+
+    TSize UprightSensorSize() const {
+        return OutputSize.IsLandscape() == SensorSize.IsLandscape() ? SensorSize : SensorSize.Turned();
+    }
 };
 
 // The parameters that a decode hands over.

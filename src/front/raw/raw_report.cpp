@@ -1,8 +1,8 @@
 #include "front/raw/raw_report.h"
 
-#include <cstdio>
-
+#include "core/util/number_text.h"
 #include "front/raw/raw_object.h"
+#include "front/report/exif_texts.h"
 #include "platform/base/numbers.h"
 
 namespace velk {
@@ -10,30 +10,17 @@ namespace {
 
 constexpr double kSlowestFraction = 0.25;
 
-// With the decimal separator of the host's locale.
-std::string FormatFixed(double value, int decimals) {
-    std::string text(std::snprintf(nullptr, 0, "%.*f", decimals, value), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
-    return text;
-}
-
 std::optional<RawFacts> ReadFacts(WideView fileName) {
-    return Attempt([&] {
-        std::optional<RawFacts> facts = TRawObject(fileName).CallRawInfo(true);
-        if (facts) {
-            for (std::string* text : {&facts->Maker, &facts->Model}) *text = WideToUtf8(FileTextToWide(*text));
-        }
-        return facts;
-    });
+    return Attempt([&] { return TRawObject(fileName).CallRawInfo(true); });
 }
 
 }  // namespace
 
 std::optional<RawExifInfo> GetRawExifInfo(WideView fileName) {
-    std::optional<RawFacts> facts = ReadFacts(fileName);
+    const std::optional<RawFacts> facts = ReadFacts(fileName);
     if (!facts) return std::nullopt;
-    return RawExifInfo{.Maker = std::move(facts->Maker),
-                       .Model = std::move(facts->Model),
+    return RawExifInfo{.Maker = FileText(facts->Maker),
+                       .Model = FileText(facts->Model),
                        .ExposureTime = facts->Info.ShutterTime,
                        .FNumber = facts->Info.Aperture,
                        .FocalLength = facts->Info.FocalLength,
@@ -44,10 +31,9 @@ WideString BuildRawExifSummary(WideView fileName) {
     const std::optional<RawFacts> facts = ReadFacts(fileName);
     if (!facts) return {};
     const TRawInfo& info = facts->Info;
-    const TSize sensor = facts->SensorSize;
-    const TSize size = facts->OutputSize.IsLandscape() == sensor.IsLandscape() ? sensor : sensor.Turned();
+    const TSize size = facts->UprightSensorSize();
 
-    std::string text = "厂商/机型=" + facts->Maker + "/" + facts->Model + "\r\n";
+    std::string text = "厂商/机型=" + FileText(facts->Maker) + "/" + FileText(facts->Model) + "\r\n";
     text += "方向=" + std::to_string(info.RotationAngle) + " 度\r\n";
     text += "快门速度=" + ShutterText(info.ShutterTime) + "秒\r\n";
     text += "光圈=F" + FormatFixed(info.Aperture, 1) + "\r\n";

@@ -1,19 +1,19 @@
 #include "modules/ijl/jpeg_file.h"
 
+#include "platform/jpeg/jpeg_cost.h"
+
 namespace velk {
 namespace {
 
 constexpr size_t kChunkSize = 32768;
 constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
 
-// A scan may cover any number of blocks with a few bytes, so its cost is weighed against the file's size.
-constexpr uint64_t kFreeBlocks = 16 << 20;
-constexpr uint64_t kBlocksPerByte = 32;
-constexpr long kMaxCoefficientBytes = 1L << 30;
+// The first decoder may have spent a whole allowance on the file before it gave up.
+constexpr uint64_t kShareOfAllowance = 3;
 
 }  // namespace
 
-JpegFile::JpegFile(TStream& stream) : in_(stream), blockAllowance_(kFreeBlocks + kBlocksPerByte * in_.Left()) {
+JpegFile::JpegFile(TStream& stream) : affordable_(JpegCost(stream) <= JpegAllowance(stream.GetSize()) / kShareOfAllowance), in_(stream) {
     decoder_.err = jpeg_std_error(&errors_);
     errors_.error_exit = [](j_common_ptr) { ThrowBadData("damaged JPEG data"); };
     errors_.emit_message = [](j_common_ptr, int) {};
@@ -24,7 +24,6 @@ JpegFile::JpegFile(TStream& stream) : in_(stream), blockAllowance_(kFreeBlocks +
     };
     source_.skip_input_data = [](j_decompress_ptr decoder, long count) { Of(decoder->client_data).Skip(count); };
     source_.resync_to_restart = jpeg_resync_to_restart;
-    progress_.progress_monitor = [](j_common_ptr decoder) { Of(decoder->client_data).LimitScans(); };
 }
 
 JpegFile::~JpegFile() { jpeg_destroy_decompress(&decoder_); }
@@ -33,8 +32,6 @@ void JpegFile::ReadHeader() {
     jpeg_create_decompress(&decoder_);
     decoder_.client_data = this;
     decoder_.src = &source_;
-    decoder_.progress = &progress_;
-    decoder_.mem->max_memory_to_use = kMaxCoefficientBytes;
     jpeg_read_header(&decoder_, TRUE);
 }
 
@@ -43,6 +40,7 @@ TSize JpegFile::Size() const {
 }
 
 TSize JpegFile::Start(unsigned reduction) {
+    Require(affordable_, "JPEG data costs too much");
     decoder_.scale_denom = reduction;
     decoder_.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&decoder_);
@@ -68,11 +66,6 @@ void JpegFile::Skip(long count) {
     source_.next_input_byte += buffered;
     source_.bytes_in_buffer -= buffered;
     if (wanted > buffered) in_.Skip(wanted - buffered);
-}
-
-void JpegFile::LimitScans() const {
-    const uint64_t blocksPerScan = uint64_t{decoder_.image_width} * decoder_.image_height / DCTSIZE2;
-    Require(blocksPerScan * decoder_.input_scan_number <= blockAllowance_, "too many JPEG scans");
 }
 
 }  // namespace velk

@@ -29,14 +29,11 @@ private:
     static JpegFile& Of(void* clientData) { return *static_cast<JpegFile*>(clientData); }
     void Refill();
     void Skip(long count);
-    void LimitScans() const;
 
+    bool affordable_;
     StreamReader in_;
-    // Blocks that all scans together may cover.
-    uint64_t blockAllowance_;
     jpeg_error_mgr errors_{};
     jpeg_source_mgr source_{};
-    jpeg_progress_mgr progress_{};
     jpeg_decompress_struct decoder_{};
 };
 

@@ -3,14 +3,18 @@
 #include <string>
 
 #include "platform/base/byte_reader.h"
+#include "platform/jpeg/jpeg_cost.h"
 
 namespace velk {
 
 RawPreviewKind CopyJpegPreview(TStream& file, int64_t offset, uint64_t length, TStream& output) {
     constexpr std::string_view kStartOfImage = "\xFF\xD8";
+    // One load may come back to the preview for each way of showing the file that fails.
+    constexpr uint64_t kShareOfAllowance = 6;
     file.SetPosition(offset);
     Bytes jpeg = file.ReadAtMost(length);
     Require(jpeg.size() > kStartOfImage.size(), "the preview is missing");
+    Require(JpegCost(jpeg) <= JpegAllowance(file.GetSize()) / kShareOfAllowance, "the preview costs too much");
     // Minolta's cameras store something else in the first byte.
     CopyBytes(AsBytes(kStartOfImage), jpeg);
     output.WriteBuffer(jpeg);

@@ -99,12 +99,6 @@ bool TryInterleave(const TColorSettings& settings, const TConversionRow& row, bo
     return true;
 }
 
-constexpr TLevelTable kUnchangedLevels = [] {
-    TLevelTable levels{};
-    for (size_t level = 0; level < levels.size(); ++level) levels[level] = static_cast<uint8_t>(level);
-    return levels;
-}();
-
 // Only whether the two orders differ matters here, so the source is taken for red first.
 template <Order TargetOrder>
 void ConvertPrimaries(const TColorSettings& settings, const TConversionRow& row) {

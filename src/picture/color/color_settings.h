@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "picture/level_table.h"
+
 namespace velk {
 
 enum class TColorSchemeKind : uint8_t {
@@ -43,8 +45,6 @@ struct TColorOptionSet {
 struct TChromaTables {
     std::array<int32_t, 256> CrToRed, CbToBlue, CrToGreen, CbToGreen;
 };
-
-using TLevelTable = std::array<uint8_t, 256>;
 
 // All that a row converter needs to know.
 struct TColorSettings {

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "picture/level_table.h"
 #include "platform/base/bytes.h"
 #include "platform/graphics/geometry.h"
 
@@ -51,13 +52,5 @@ std::span<const PngPass> PassesOf(PngInterlace interlace);
 
 // What the image data inflates to, filter bytes included.
 uint64_t FilteredSize(const PngHeader& header, PngInterlace interlace);
-
-using GammaTable = std::array<uint8_t, 256>;
-
-inline constexpr GammaTable kNoGamma = [] {
-    GammaTable table{};
-    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i);
-    return table;
-}();
 
 }  // namespace velk

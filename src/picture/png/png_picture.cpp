@@ -31,7 +31,7 @@ const TChunkPLTE& TPngPicture::PaletteChunk() const {
 }
 
 void TPngPicture::ClearChunks() {
-    GammaLut = UngammaLut = kNoGamma;
+    GammaLut = UngammaLut = kUnchangedLevels;
     ChunkItems.clear();
 }
 

@@ -86,7 +86,7 @@ public:
     PngInterlace InterlaceKind = PngInterlace::None;
     TPNGList ChunkItems;
     // From the file's samples to the display's, and back.
-    GammaTable GammaLut = kNoGamma, UngammaLut = kNoGamma;
+    TLevelTable GammaLut = kUnchangedLevels, UngammaLut = kUnchangedLevels;
 
 private:
     static ByteSpan RowOf(TBitmap& plane, int y) { return plane.IsEmpty() ? ByteSpan() : plane.ScanLine(y); }

@@ -55,8 +55,8 @@ void WidenTwoBitSamples(ByteView samples, unsigned scale, ByteSpan cells) {
 
 }  // namespace
 
-PngRowConverter::PngRowConverter(const PngHeader& header, const GammaTable& gamma)
-    : header_(header), gamma_(header.IsTrueColor() && gamma != kNoGamma ? &gamma : nullptr) {}
+PngRowConverter::PngRowConverter(const PngHeader& header, const TLevelTable& gamma)
+    : header_(header), gamma_(header.IsTrueColor() && gamma != kUnchangedLevels ? &gamma : nullptr) {}
 
 void PngRowConverter::Decode(ByteView samples, PngImageStore& store, int y) const {
     if (header_.BitDepth == 2) {
@@ -91,7 +91,7 @@ void PngRowConverter::Encode(const PngImageStore& store, int y, ByteSpan samples
         const size_t count = samples.size() / Layout::kBytes;
         Scatter<Layout, Layout::kColors>(
             store.Dib.ScanLine(y).data(), count, samples.data(),
-            [&table = gamma_ ? *gamma_ : kNoGamma](uint8_t level) { return table[level]; });
+            [&table = gamma_ ? *gamma_ : kUnchangedLevels](uint8_t level) { return table[level]; });
         if (header_.HasAlpha())
             Scatter<Layout, 1>(store.AlphaData.ScanLine(y).data(), count, &samples[Layout::kAlphaOffset],
                                std::identity());
@@ -100,7 +100,7 @@ void PngRowConverter::Encode(const PngImageStore& store, int y, ByteSpan samples
 
 void PngRowConverter::ApplyGamma(ByteSpan samples) const {
     if (gamma_ == nullptr) return;
-    const GammaTable& table = *gamma_;
+    const TLevelTable& table = *gamma_;
     for (uint8_t& sample : samples) sample = table[sample];
 }
 

@@ -9,7 +9,7 @@ namespace velk {
 class PngRowConverter {
 public:
     // The header has a known layout. Colours pass through the table; gray levels and indexes do not.
-    PngRowConverter(const PngHeader& header, const GammaTable& gamma);
+    PngRowConverter(const PngHeader& header, const TLevelTable& gamma);
 
     void Decode(ByteView samples, PngImageStore& store, int y) const;
     // Fills the store's KeyAlpha. The key is given as in the transparency chunk: 16 bits for each sample.
@@ -21,7 +21,7 @@ private:
     void ApplyGamma(ByteSpan samples) const;
 
     PngHeader header_;
-    const GammaTable* gamma_;  // Null where it would change nothing.
+    const TLevelTable* gamma_;  // Null where it would change nothing.
 };
 
 }  // namespace velk

@@ -108,9 +108,11 @@ WideString FileTextToWide(std::string_view text) {
     return CodePageToWide(text, "GBK").value_or(std::move(wide));
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    return std::ranges::equal(a, b, {}, lower, lower);
+std::string LowerStr(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    return lower;
 }
 
 }  // namespace velk

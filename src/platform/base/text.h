@@ -22,6 +22,7 @@ std::optional<WideString> CodePageToWide(std::string_view text, const char* code
 WideString FileTextToWide(std::string_view text);
 
 // Only ASCII letters have a case here, whatever the host's locale says.
-bool SameText(std::string_view a, std::string_view b);
+std::string LowerStr(std::string_view text);
+inline bool SameText(std::string_view a, std::string_view b) { return LowerStr(a) == LowerStr(b); }
 
 }  // namespace velk

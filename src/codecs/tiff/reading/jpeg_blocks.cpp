@@ -4,6 +4,7 @@
 #include "core/pixels/color_spaces.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
+#include "platform/jpeg/jpeg_cost.h"
 #include "platform/streams/memory_stream.h"
 
 namespace velk {
@@ -11,15 +12,9 @@ namespace {
 
 constexpr std::string_view kStartOfScan = "\xFF\xDA";
 
-size_t CountScans(ByteView jpeg) {
-    size_t count = 0;
-    for (size_t at = 0; (at = AsText(jpeg).find(kStartOfScan, at)) != std::string_view::npos; ++at) ++count;
-    return count;
-}
-
 // Tells how many rows there were. The picture's own metadata is never parsed, so nothing can nest.
 int DecodeJpeg(PageJob& job, ByteView data, TImageContainer& picture, bool reportsProgress, JpegReadOptions options) {
-    job.Budget.JpegScans.Spend(CountScans(data));
+    job.Budget.JpegWork.Spend(JpegCost(data));
     options.ParseMetadata = false;
     options.MaxPixels = job.Budget.JpegPixels.Left();
     TMemoryViewStream stream(data);

@@ -27,7 +27,7 @@ struct PageBudget {
     Allowance CodedBytes;
     Allowance DecodedBytes;
     Allowance JpegPixels;
-    Allowance JpegScans;
+    Allowance JpegWork;
 };
 
 // The decoding of one page's pixels.

@@ -5,6 +5,7 @@
 #include "codecs/tiff/coders/fax_decoder.h"
 #include "codecs/tiff/coders/lzw.h"
 #include "core/util/bits.h"
+#include "core/util/pack_bits.h"
 #include "platform/base/byte_reader.h"
 
 namespace velk {
@@ -42,20 +43,7 @@ class PackBitsRows : public TiffStripDecoder {
 public:
     explicit PackBitsRows(Bytes data) : data_(std::move(data)) {}
 
-    bool DecodeRow(ByteSpan row) override {
-        size_t filled = 0;
-        while (filled < row.size() && in_.Left() > 1) {
-            const auto control = static_cast<int8_t>(in_.U8());
-            if (control >= 0) {
-                filled += CopyBytes(in_.TakeAtMost(control + 1), row.subspan(filled));
-            } else if (control != INT8_MIN) {
-                const size_t count = std::min<size_t>(1 - control, row.size() - filled);
-                std::ranges::fill(row.subspan(filled, count), in_.U8());
-                filled += count;
-            }
-        }
-        return FinishRow(row, filled);
-    }
+    bool DecodeRow(ByteSpan row) override { return FinishRow(row, UnpackBits(in_, row)); }
 
 private:
     Bytes data_;

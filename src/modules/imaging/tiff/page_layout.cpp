@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/base/byte_reader.h"
+#include "platform/jpeg/jpeg_cost.h"
 
 namespace velk::imaging {
 namespace {
@@ -142,6 +143,16 @@ void CheckJbigHeader(const TiffFile& file, const PageLayout& page) {
             "JBIG data of another size than its page");
 }
 
+// libtiff limits the scans and the memory of each block, but not their sum, nor what arithmetic coding takes.
+void WeighJpegBlocks(const TiffFile& file, const PageLayout& page) {
+    const uint32_t count = page.Tiled ? TIFFNumberOfTiles(file.Handle()) : TIFFNumberOfStrips(file.Handle());
+    uint64_t cost = 0;
+    for (uint32_t block = 0; block < count; ++block) {
+        cost += JpegCost(file.StoredBlock(block));
+        Require(cost <= JpegAllowance(file.Size()), "JPEG data costs too much");
+    }
+}
+
 }  // namespace
 
 PageLayout PreparePage(const TiffFile& file) {
@@ -158,6 +169,7 @@ PageLayout PreparePage(const TiffFile& file) {
     if (page.Model != ColorModel::Other) DescribeSamples(file, photometric, page);
     WeighAgainstFile(file, page);
     if (page.Compression == COMPRESSION_JBIG) CheckJbigHeader(file, page);
+    if (page.Compression == COMPRESSION_JPEG) WeighJpegBlocks(file, page);
     return page;
 }
 

@@ -45,6 +45,15 @@ TiffFile::TiffFile(TStream& stream)
     Require(handle_ != nullptr, "broken TIFF directory");
 }
 
+Bytes TiffFile::StoredBlock(uint32_t index) const {
+    readAhead_.reset();
+    stream_.SetPosition(static_cast<int64_t>(std::min(TIFFGetStrileOffset(Handle(), index), size_)));
+    Bytes block = stream_.ReadAtMost(TIFFGetStrileByteCount(Handle(), index));
+    Require(block.size() <= readAllowance_, "TIFF blocks that share their data");
+    readAllowance_ -= block.size();
+    return block;
+}
+
 tmsize_t TiffFile::Read(thandle_t file, void* buffer, tmsize_t count) noexcept {
     TiffFile& self = *static_cast<TiffFile*>(file);
     const ByteSpan target(static_cast<uint8_t*>(buffer), std::min<uint64_t>(count, self.readAllowance_));

@@ -29,15 +29,18 @@ public:
     uint16_t Short(uint32_t tag) const { return Find<uint16_t>(tag).value_or(0); }
     uint32_t Long(uint32_t tag) const { return Find<uint32_t>(tag).value_or(0); }
 
+    // As much of a strip or tile as the file holds, undecoded.
+    Bytes StoredBlock(uint32_t index) const;
+
 private:
     static tmsize_t Read(thandle_t file, void* buffer, tmsize_t count) noexcept;
     static toff_t Seek(thandle_t file, toff_t offset, int whence) noexcept;
 
     TStream& stream_;
     // Reads ahead for as long as libtiff reads on: strips are often a few kilobytes each, and system calls are dear.
-    std::optional<StreamReader> readAhead_;
+    mutable std::optional<StreamReader> readAhead_;
     uint64_t size_;
-    uint64_t readAllowance_;
+    mutable uint64_t readAllowance_;
     std::unique_ptr<TIFF, decltype(&TIFFClose)> handle_;
 };
 

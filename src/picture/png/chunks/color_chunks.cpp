@@ -34,7 +34,7 @@ void TChunkPLTE::ReadChunk(PngLoad& load, uint32_t length) {
     TChunk::ReadChunk(load, length);
     if (length % kEntrySize != 0 || length / kEntrySize > kMostEntries) ThrowPngError<EPNGInvalidPalette>();
     EntryCount = length / kEntrySize;
-    const GammaTable& gamma = OwnerImage.GammaLut;
+    const TLevelTable& gamma = OwnerImage.GammaLut;
     ByteReader in(ChunkData);
     std::vector<Bgr> palette(EntryCount);
     for (Bgr& color : palette) {
@@ -48,7 +48,7 @@ void TChunkPLTE::WriteChunk(TStream& stream) {
     // A true-colour picture's palette only suggests colours to a poor display, and exists nowhere but in the data.
     if (Header().IsIndexed()) {
         if (EntryCount == 0) EntryCount = Header().DibPalette.size();
-        const GammaTable& ungamma = OwnerImage.UngammaLut;
+        const TLevelTable& ungamma = OwnerImage.UngammaLut;
         ByteWriter data;
         for (size_t i = 0; i < EntryCount; ++i) {
             const Bgr color = EntryColor(i);
@@ -99,7 +99,7 @@ void TChunktRNS::WriteChunk(TStream& stream) {
 }
 
 TColor TChunktRNS::TransparentColor() const {
-    const GammaTable& gamma = OwnerImage.GammaLut;
+    const TLevelTable& gamma = OwnerImage.GammaLut;
     switch (Header().HeaderData.ColorType) {
         case PngColorType::Gray: return ToPlatformColor(EntryOrBlack(Header().DibPalette, TrnsBytes[1]));
         case PngColorType::Rgb:

@@ -1,13 +1,12 @@
 #include "picture/png/chunks/image_data_chunk.h"
 
+#include "picture/decoders.h"
 #include "picture/png/idat_stream.h"
 #include "picture/png/png_picture.h"
 #include "picture/png/row_converter.h"
 
 namespace velk {
 namespace {
-
-constexpr uint64_t kBestDeflateRatio = 1032;
 
 // A pass that skips columns goes through a store of a single row, in which its pixels lie side by side.
 PngImageStore StagingFor(const PngPass& pass, const PngImageStore& store) {
@@ -67,7 +66,7 @@ void TChunkIDAT::ReadChunk(PngLoad& load, uint32_t length) {
     if (header.Store.Dib.IsEmpty()) ThrowPngError<EPngInvalidCRC>(EPngInvalidCRC::kUnknownLayout);
     // So far the store has cost nothing, but the first pass of an interlaced picture touches all of its pages.
     const uint64_t total = FilteredSize(header.HeaderData, OwnerImage.InterlaceKind);
-    if (total / kBestDeflateRatio > load.In.Left()) ThrowPngError<EPNGMissingMultipleIDAT>();
+    if (total / TLZ77Decoder::kMaxGain > load.In.Left()) ThrowPngError<EPNGMissingMultipleIDAT>();
 
     RebuildGrayPalette();
     const ByteView key = PrepareKeyAlpha();
@@ -91,7 +90,8 @@ void TChunkIDAT::RebuildGrayPalette() {
 ByteView TChunkIDAT::PrepareKeyAlpha() {
     const PngHeader& format = Header().HeaderData;
     const auto* transparency = OwnerImage.ChunkItems.FindByClass<TChunktRNS>();
-    const bool storeIsExact = format.BitDepth < 16 && (!format.IsTrueColor() || OwnerImage.GammaLut == kNoGamma);
+    const bool storeIsExact =
+        format.BitDepth < 16 && (!format.IsTrueColor() || OwnerImage.GammaLut == kUnchangedLevels);
     if (transparency == nullptr || format.HasAlpha() || storeIsExact) return {};
     Header().Store.KeyAlpha.AllocateForOverwrite(format.Size(), pf8bit);
     return transparency->TrnsBytes;
