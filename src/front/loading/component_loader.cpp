@@ -38,11 +38,12 @@ int ProbeCursorCount(WideView fileName) {
 }
 
 int PageCountOf(const TImageParams& params, const LoadRequest& request, TExtCode extCode) {
+    const bool hasDirectory = params.FileType == FileFormat::Icon || params.FileType == FileFormat::Cursor;
     switch (extCode) {
         case TExtCode::Gif: return params.GifImageCount;
         case TExtCode::Tiff: return params.TiffImageCount;
-        case TExtCode::Dcx: return GetFileDCXPageCount(request.FileName);
-        case TExtCode::Icon: return GetFileICOImageCount(request.FileName);
+        case TExtCode::Dcx: return params.FileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
+        case TExtCode::Icon: return hasDirectory ? GetFileICOImageCount(request.FileName) : 0;
         case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
         default: return request.PageCount;
     }
