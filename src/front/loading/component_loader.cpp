@@ -44,6 +44,13 @@ int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode
         case TExtCode::Tiff: return io.Params.TiffImageCount;
         case TExtCode::Dcx: return io.LastFileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
         case TExtCode::Icon: return holdsIcons ? GetFileICOImageCount(request.FileName) : 0;
+int PageCountOf(const TImageParams& params, const LoadRequest& request, TExtCode extCode) {
+    const bool hasDirectory = params.FileType == FileFormat::Icon || params.FileType == FileFormat::Cursor;
+    switch (extCode) {
+        case TExtCode::Gif: return params.GifImageCount;
+        case TExtCode::Tiff: return params.TiffImageCount;
+        case TExtCode::Dcx: return params.FileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
+        case TExtCode::Icon: return hasDirectory ? GetFileICOImageCount(request.FileName) : 0;
         case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
         default: return request.PageCount;
     }
