@@ -93,6 +93,13 @@ TEST_F(Rotation, LosesNothingAndDoesNotGrowWhenRepeated) {
     }
 }
 
+TEST_F(Rotation, SparesWhatAnOverstatedThumbnailLengthCovers) {
+    const Bytes thumbnail = Join({MakeJpeg(Solid({8, 8}, kBlack)), BytesOf("a maker's own data")});
+    Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(1), {DataTag(513, thumbnail), LongTag(514, 30000)}}));
+    ASSERT_TRUE(Rotate(2));
+    EXPECT_THAT(AsText(ReadFile(Photo)), testing::HasSubstr("a maker's own data"));
+}
+
 TEST_F(Rotation, UnlinksAThumbnailThatHasNoRoom) {
     TestTags camera = Camera(1);
     camera.push_back(DataTag(50000, Bytes(64'300, 1)));
