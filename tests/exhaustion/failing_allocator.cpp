@@ -1,8 +1,11 @@
 #include "exhaustion/failing_allocator.h"
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace velk {
 namespace {
@@ -42,15 +45,30 @@ void operator delete[](void* block, size_t /*size*/) noexcept { std::free(block)
 
 #else
 
+namespace {
+
+// libtiff 4.5 follows a null pointer when it has no memory for a tag, and takes no allocator that could prevent it.
+bool FailsFor(const void* caller) {
+    Dl_info library{};
+    return velk::Fails() &&
+           (dladdr(caller, &library) == 0 || !std::string_view(library.dli_fname).ends_with("libtiff.so.6"));
+}
+
+}  // namespace
+
 // Beneath operator new, so that the C libraries run short as well.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 
-void* malloc(size_t size) noexcept { return velk::Fails() ? nullptr : __libc_malloc(size); }
-void* calloc(size_t count, size_t size) noexcept { return velk::Fails() ? nullptr : __libc_calloc(count, size); }
-void* realloc(void* block, size_t size) noexcept { return velk::Fails() ? nullptr : __libc_realloc(block, size); }
+void* malloc(size_t size) noexcept { return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_malloc(size); }
+void* calloc(size_t count, size_t size) noexcept {
+    return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size) noexcept {
+    return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size);
+}
 }
 
 #endif
