@@ -28,6 +28,6 @@ endif()
 if(VELK_FUZZING)
     add_compile_options(-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping)
     add_link_options(-fprofile-instr-generate)
-    # Large pictures only slow the search.
-    add_compile_definitions(VELK_FUZZING VELK_MAX_PICTURE_BYTES=4194304)
+    # Large pictures only slow the search. This still holds the base picture of a Photo-CD.
+    add_compile_definitions(VELK_FUZZING VELK_MAX_PICTURE_BYTES=1310720)
 endif()

@@ -89,8 +89,15 @@ TEST_F(Rotation, LosesNothingAndDoesNotGrowWhenRepeated) {
         const Bytes before = ExifBlockOf(original), after = ExifBlockOf(afterFullTurn[1]);
         for (const std::string_view text : {"A lens that no table knows", "The owner"})
             EXPECT_EQ(AsText(after).find(text), AsText(before).find(text)) << text;
-        EXPECT_EQ(after.size() == before.size(), room == 20000);
+        EXPECT_EQ(after.size() <= before.size(), room == 20000);
     }
+}
+
+TEST_F(Rotation, SparesWhatAnOverstatedThumbnailLengthCovers) {
+    const Bytes thumbnail = Join({MakeJpeg(Solid({8, 8}, kBlack)), BytesOf("a maker's own data")});
+    Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(1), {DataTag(513, thumbnail), LongTag(514, 30000)}}));
+    ASSERT_TRUE(Rotate(2));
+    EXPECT_THAT(AsText(ReadFile(Photo)), testing::HasSubstr("a maker's own data"));
 }
 
 TEST_F(Rotation, UnlinksAThumbnailThatHasNoRoom) {
