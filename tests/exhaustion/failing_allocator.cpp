@@ -1,8 +1,11 @@
 #include "exhaustion/failing_allocator.h"
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace velk {
 namespace {
@@ -23,6 +26,9 @@ bool FailingAllocation::WasReached() { return untilFailure < 0; }
 
 }  // namespace velk
 
+#ifdef VELK_SANITIZED
+
+// The sanitizer keeps malloc for itself, and in return finds whatever a failure leaks.
 void* operator new(size_t size, const std::nothrow_t& /*tag*/) noexcept {
     return velk::Fails() ? nullptr : std::malloc(size);
 }
@@ -37,22 +43,32 @@ void operator delete(void* block, size_t /*size*/) noexcept { std::free(block); 
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, size_t /*size*/) noexcept { std::free(block); }
 
-// A sanitizer keeps malloc for itself, and in return finds whatever a failure leaks.
-#ifndef VELK_SANITIZED
+#else
 
-// The C libraries run short of buffers as well. Small blocks are spared, because libtiff does not check all of those.
-static bool BufferFails(size_t size) { return size >= 4096 && velk::Fails(); }
+namespace {
 
+// libtiff 4.5 follows a null pointer when it has no memory for a tag, and takes no allocator that could prevent it.
+bool FailsFor(const void* caller) {
+    Dl_info library{};
+    return velk::Fails() &&
+           (dladdr(caller, &library) == 0 || !std::string_view(library.dli_fname).ends_with("libtiff.so.6"));
+}
+
+}  // namespace
+
+// Beneath operator new, so that the C libraries run short as well.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 
-void* malloc(size_t size) noexcept { return BufferFails(size) ? nullptr : __libc_malloc(size); }
+void* malloc(size_t size) noexcept { return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_malloc(size); }
 void* calloc(size_t count, size_t size) noexcept {
-    return BufferFails(count * size) ? nullptr : __libc_calloc(count, size);
+    return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size);
 }
-void* realloc(void* block, size_t size) noexcept { return BufferFails(size) ? nullptr : __libc_realloc(block, size); }
+void* realloc(void* block, size_t size) noexcept {
+    return FailsFor(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size);
+}
 }
 
 #endif

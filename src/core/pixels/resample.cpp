@@ -138,8 +138,8 @@ void Resample(const TImageContainer& source, TImageContainer& target) {
 
 void ResampleRGB24(const TImageContainer& source, TImageContainer& target) {
     if (source.IsEmpty() || target.IsEmpty()) return;
-    std::vector<Tap> columns;
-    for (int x = 0; x < target.GetWidth(); ++x) columns.push_back(BilinearTap(x, source.GetWidth(), target.GetWidth()));
+    std::vector<Tap> columns(target.GetWidth());
+    for (int x = 0; x < target.GetWidth(); ++x) columns[x] = BilinearTap(x, source.GetWidth(), target.GetWidth());
 
     // A copy, since a temporary file lends out one row at a time.
     std::vector<Bgr> upper(source.GetWidth());
@@ -225,8 +225,8 @@ void ResampleNearest(const TImageContainer& source, TImageContainer& target) {
     if (source.IsEmpty() || target.IsEmpty() || source.GetPixelFormat() != target.GetPixelFormat()) return;
     const Extended across = Ratio(source.GetWidth(), target.GetWidth());
     const Extended down = Ratio(source.GetHeight(), target.GetHeight());
-    std::vector<int> columns;
-    for (int x = 0; x < target.GetWidth(); ++x) columns.push_back(Trunc(x * across));
+    std::vector<int> columns(target.GetWidth());
+    for (int x = 0; x < target.GetWidth(); ++x) columns[x] = Trunc(x * across);
 
     const unsigned bits = source.GetBitsPerPixel();
     for (int y = 0; y < target.GetHeight(); ++y) {

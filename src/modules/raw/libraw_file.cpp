@@ -34,7 +34,8 @@ constexpr uint64_t kSamplesPerHarmlessError = 100;
 constexpr int kMirrored = -1;
 constexpr int kAngleOfFlip[] = {0, kMirrored, kMirrored, 180, kMirrored, 270, 90, kMirrored};
 
-// LibRaw does not check that it got the table in which it lists its blocks, and without one it cannot even be destroyed.
+// LibRaw does not check that it got the table in which it lists its blocks, and without one it cannot even be
+// destroyed.
 class SpareBlockTable {
 public:
     SpareBlockTable() : table_(std::calloc(LIBRAW_MSIZE, sizeof(void*)), std::free) {
