@@ -16,7 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFormats[] = {"jpg", "png", "gif", "tif", "bmp", "tga", "pcx", "dcx", "ppm", "ico", "wmf", "emf"};
+// The values of MySaveImgFile's colorDepth, and of its quality for a TIFF file.
+constexpr int kEightBits = 3, kTrueColor = 5;
+constexpr int kLzw = 5;
+
+struct Format {
+    std::string Extension;
+    int ColorDepth = kTrueColor;
+    int Quality = 0;
+};
+const Format kFormats[] = {
+    {"jpg"}, {"png"}, {"gif", kEightBits}, {"tif", kTrueColor, kLzw}, {"bmp"}, {"tga"}, {"pcx"}, {"dcx"}, {"wmf"},
+    {"emf"}, {"ppm"}, {"pgm", kEightBits}};
+
 constexpr int kCardWidth = 600, kCardHeight = 400;
 constexpr int kThumbWidth = 210, kThumbHeight = 140;
 constexpr int kColumns = 4, kMargin = 20, kLabelHeight = 24;
@@ -85,7 +97,6 @@ const std::map<char, std::string_view> kLetters = {
     {'K', "000604401346"},
     {'M', "0600234046"},
     {'N', "06004640"},
-    {'O', "103041453616050110"},
     {'P', "06003041423303"},
     {'T', "00402026"},
     {'W', "0016223640"},
@@ -131,11 +142,8 @@ auto Wide(const fs::path& path) {
 }
 
 // The library takes the handle over.
-void Save(VelkBitmapHandle picture, const fs::path& file) {
-    constexpr int kTrueColor = 5, kPalette = 3, kLzw = 5;
-    const int quality = file.extension() == ".tif" ? kLzw : 0;
-    const int depth = file.extension() == ".gif" ? kPalette : kTrueColor;
-    if (!MySaveImgFile(picture, Wide(file).get(), quality, nullptr, depth, 0, 0))
+void Save(VelkBitmapHandle picture, const fs::path& file, const Format& format = {}) {
+    if (!MySaveImgFile(picture, Wide(file).get(), format.Quality, nullptr, format.ColorDepth, 0, 0))
         throw std::runtime_error("cannot save " + file.string());
 }
 
@@ -157,15 +165,15 @@ void MakeContactSheet(const fs::path& folder) {
         Draw(kMargin + kColumns * kCellWidth, kMargin + kRows * kCellHeight, [](int, int) { return kPaper; });
     const VelkPixels sheet = PixelsOf(handle);
 
-    for (int cell = 0; const std::string format : kFormats) {
-        const fs::path file = folder / ("card." + format);
-        Save(Draw(kCardWidth, kCardHeight, TestCard), file);
+    for (int cell = 0; const Format& format : kFormats) {
+        const fs::path file = folder / ("card." + format.Extension);
+        Save(Draw(kCardWidth, kCardHeight, TestCard), file, format);
 
         const int left = kMargin + cell % kColumns * kCellWidth, top = kMargin + cell / kColumns * kCellHeight;
         const int labelTop = top + kThumbHeight + kLabelHeight / 2 - 2;
         const std::string size = std::to_string((fs::file_size(file) + 1023) / 1024) + " KB";
         PasteThumbnail(sheet, left, top, file);
-        Write(sheet, left + 1, labelTop, format, kInk);
+        Write(sheet, left + 1, labelTop, format.Extension, kInk);
         Write(sheet, left + kThumbWidth + 3 - kLetterPitch * std::ssize(size), labelTop, size, kFaintInk);
         std::cout << file.string() << ": " << size << '\n';
         ++cell;

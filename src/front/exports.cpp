@@ -32,7 +32,10 @@ bool ServeLoad(VelkBitmap* bitmap, VelkWideString name, LoadResults results, std
                                                 .PageIndex = *results.PageIndex,
                                                 .PageCount = *results.PageCount};
                             *results.Width = *results.Height = 0;
-                            if (!load(request)) return false;
+                            if (!load(request) || MemoryWatch::RanShort()) {
+                                request.Bitmap.Clear();
+                                return false;
+                            }
                             *results.PageCount = request.PageCount;
                             *results.Width = request.Size.Width;
                             *results.Height = request.Size.Height;
@@ -55,6 +58,7 @@ void SetViewProgressFunc(VelkRawProgress raw, VelkProgressEvent event, void* dat
 VelkBitmapHandle ReadImageThumb(const char16_t* name, int32_t width, int32_t height, int32_t mode) {
     return Serve([&](LibraryState& state) {
         TBitmap thumbnail = MakeThumbnail(name != nullptr ? name : u"", {width, height}, mode == kPaddedThumbnailMode);
+        RequireNoShortage();
         const VelkBitmapHandle handle = thumbnail.GetHandle();
         if (handle != 0) state.ThumbList.insert_or_assign(handle, std::move(thumbnail));
         return handle;
@@ -102,7 +106,7 @@ bool MySaveImgFile(VelkBitmapHandle handle, VelkWideString name, int32_t quality
 void MyGetRawExifInfo(VelkWideString* text, VelkWideString name) {
     if (text == nullptr) return;
     const bool stored = Serve([&](LibraryState&) {
-        AssignString(*text, BuildRawExifSummary(ViewOf(name)));
+        AssignString(*text, Unimpaired(BuildRawExifSummary(ViewOf(name))));
         return true;
     });
     if (!stored) AssignString(*text, {});
@@ -111,7 +115,7 @@ void MyGetRawExifInfo(VelkWideString* text, VelkWideString name) {
 bool MyGetRawExifInfo2(VelkWideString name, VelkAnsiString* maker, VelkAnsiString* model, double* exposureTime,
                        double* fNumber, double* focalLength, int32_t* iso) {
     return NoneIsNull(maker, model, exposureTime, fNumber, focalLength, iso) && Serve([&](LibraryState&) {
-               const std::optional<RawExifInfo> info = GetRawExifInfo(ViewOf(name));
+               const std::optional<RawExifInfo> info = Unimpaired(GetRawExifInfo(ViewOf(name)));
                if (!info) return false;
                AssignString(*maker, info->Maker);
                AssignString(*model, info->Model);
@@ -126,7 +130,7 @@ bool MyGetRawExifInfo2(VelkWideString name, VelkAnsiString* maker, VelkAnsiStrin
 void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString name, TExifGPS* gps) {
     if (gps != nullptr) gps->HasGPS = false;
     const bool reported = NoneIsNull(text, gps) && Serve([&](LibraryState&) {
-                              const ExifReport report = BuildExifReport(ViewOf(name));
+                              const ExifReport report = Unimpaired(BuildExifReport(ViewOf(name)));
                               if (report.Position) {
                                   AssignString(gps->Latitude, report.Position->Latitude);
                                   AssignString(gps->Longitude, report.Position->Longitude);

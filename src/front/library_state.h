@@ -32,6 +32,7 @@ auto Serve(Work work) noexcept {
     return Attempt([&] {
         const std::scoped_lock hold(LibLock);
         const DefaultFloatEnvironment arithmetic;
+        const MemoryWatch memory;
         const std::shared_ptr<LibraryState> state = CurrentLibraryState();
         return state ? work(*state) : std::invoke_result_t<Work, LibraryState&>();
     });

@@ -101,6 +101,7 @@ int TImageIO::LoadFile(FileFormat format, WideView fileName) {
         if (!road.Has(kOpensFileLate)) open();
         return Load(road, std::ref(open), fileName);
     } catch (const std::exception&) {
+        MemoryWatch::NoteFailure();
         Aborting = true;
         if (!road.Has(kQuietFileLoad)) throw;
         return 0;
@@ -206,6 +207,7 @@ void TImageIO::ReadParams(FileFormat fileType, const std::function<TStream&()>& 
             entry->ReadProc(job.Stream, job.Bitmap, Params, true, progress);
         }
     } catch (const std::exception&) {
+        MemoryWatch::NoteFailure();
         Aborting = true;
     }
     if (Aborting) Params.FileType = FileFormat::Unknown;

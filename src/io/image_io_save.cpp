@@ -76,6 +76,7 @@ void TImageIO::SaveFile(const Road& road, WideView fileName) {
             Params.FileType = road.Format;
         });
     } catch (const std::exception&) {
+        MemoryWatch::NoteFailure();
         if (road.Has(kLoudFileSave)) throw;
     }
 }

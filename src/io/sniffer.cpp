@@ -25,8 +25,10 @@ bool HasSignature(TStream& stream, std::string_view signature, int64_t headerSiz
 }
 
 bool HasPcxHeader(TStream& stream) {
-    const Bytes start = stream.Peek(2);
-    return stream.GetSize() > 128 && start.size() == 2 && start[0] == 0x0A && start[1] <= 5;
+    const Bytes start = stream.Peek(3);
+    if (stream.GetSize() <= 128 || start.size() < 3 || start[0] != 0x0A || start[1] > 5) return false;
+    // A Targa file whose name has ten bytes starts the same way, but PCX has no version 1 and no coding above 1.
+    return (start[1] != 1 && start[2] <= 1) || !IsTGAStream(stream);
 }
 
 struct Probe {

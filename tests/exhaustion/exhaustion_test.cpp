@@ -34,7 +34,8 @@ protected:
     }
 
     // After a failure the target must be as it was, and alone.
-    std::optional<std::string> Rewrite(const std::string& name, const Bytes& old, std::invocable<VelkWideString> auto call) {
+    std::optional<std::string> Rewrite(const std::string& name, const Bytes& old,
+                                       std::invocable<VelkWideString> auto call) {
         const HostString target(Folder.Write(name, old));
         const std::vector<std::string> names = Folder.Names();
         const bool done = call(target);
@@ -49,7 +50,9 @@ protected:
     const Bytes& Photo = Samples.front().Content;
 
 private:
-    static ptrdiff_t CountDescriptors() { return std::ranges::distance(std::filesystem::directory_iterator("/proc/self/fd")); }
+    static ptrdiff_t CountDescriptors() {
+        return std::ranges::distance(std::filesystem::directory_iterator("/proc/self/fd"));
+    }
     static bool IsLockFree() { return std::unique_lock(LibLock, std::try_to_lock).owns_lock(); }
 };
 
@@ -83,9 +86,8 @@ TEST_F(Exhaustion, SavingKeepsTheOldFileOrWritesTheWholeNewOne) {
 
 TEST_F(Exhaustion, RotatingKeepsTheOldFileOrWritesTheWholeNewOne) {
     FailEachAllocation("rotation", [&](const Starve& starve) {
-        return Rewrite("photo.jpg", Photo, [&](VelkWideString target) {
-            return starve([&] { return MyJpegLosslessRotate(target, 3); });
-        });
+        return Rewrite("photo.jpg", Photo,
+                       [&](VelkWideString target) { return starve([&] { return MyJpegLosslessRotate(target, 3); }); });
     });
 }
 

@@ -23,9 +23,6 @@ bool FailingAllocation::WasReached() { return untilFailure < 0; }
 
 }  // namespace velk
 
-#ifdef VELK_SANITIZED
-
-// The sanitizer keeps malloc for itself, and in return finds whatever a failure leaks.
 void* operator new(size_t size, const std::nothrow_t& /*tag*/) noexcept {
     return velk::Fails() ? nullptr : std::malloc(size);
 }
@@ -40,17 +37,22 @@ void operator delete(void* block, size_t /*size*/) noexcept { std::free(block); 
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, size_t /*size*/) noexcept { std::free(block); }
 
-#else
+// A sanitizer keeps malloc for itself, and in return finds whatever a failure leaks.
+#ifndef VELK_SANITIZED
 
-// Beneath operator new, so that the C libraries run short as well.
+// The C libraries run short of buffers as well. Small blocks are spared, because libtiff does not check all of those.
+static bool BufferFails(size_t size) { return size >= 4096 && velk::Fails(); }
+
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 
-void* malloc(size_t size) noexcept { return velk::Fails() ? nullptr : __libc_malloc(size); }
-void* calloc(size_t count, size_t size) noexcept { return velk::Fails() ? nullptr : __libc_calloc(count, size); }
-void* realloc(void* block, size_t size) noexcept { return velk::Fails() ? nullptr : __libc_realloc(block, size); }
+void* malloc(size_t size) noexcept { return BufferFails(size) ? nullptr : __libc_malloc(size); }
+void* calloc(size_t count, size_t size) noexcept {
+    return BufferFails(count * size) ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size) noexcept { return BufferFails(size) ? nullptr : __libc_realloc(block, size); }
 }
 
 #endif

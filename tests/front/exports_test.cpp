@@ -45,7 +45,8 @@ TEST_F(Exports, LoadByContentAndScaleByName) {
 
 TEST_F(Exports, LeaveThePageCountOfAFormatWithoutPages) {
     VelkBitmap bitmap;
-    for (const std::filesystem::path& path : {Photo, Folder.Write("photo.gif", Jpeg)}) {
+    for (const char* name : {"photo.jpg", "photo.gif", "favicon.ico", "photo.dcx"}) {
+        const std::filesystem::path path = Folder.Write(name, Jpeg);
         for (const int32_t given : {0, 7}) {
             int32_t index = 0, count = given, width = 0, height = 0;
             EXPECT_TRUE(MyLoadImgFile(&bitmap, HostString(path), &index, &count, &width, &height, 1));

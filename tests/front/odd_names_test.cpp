@@ -10,8 +10,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // One for each way through the loaders and savers.
-constexpr const char* kExtensions[] = {"",     ".xyz", ".jpg", ".png", ".tif", ".gif", ".bmp", ".pcx", ".dcx", ".tga", ".ppm",
-                                       ".ico", ".cur", ".wmf", ".emf", ".dng", ".sgi", ".pcd", ".psd", ".psp", ".wbmp"};
+constexpr const char* kExtensions[] = {"",     ".xyz", ".jpg", ".png", ".tif", ".gif", ".bmp",
+                                       ".pcx", ".dcx", ".tga", ".ppm", ".ico", ".cur", ".wmf",
+                                       ".emf", ".dng", ".sgi", ".pcd", ".psd", ".psp", ".wbmp"};
 
 class OddNames : public LibraryTest {
 protected:

@@ -15,5 +15,5 @@ bool Write(const char* name, const velk::Bytes& content) {
 
 int main() {
     using namespace velk;
-    return Write("photo.jpg", MakeJpeg(PHOTO)) && Write("shot.dng", MakeDng()) ? 0 : 1;
+    return Write("photo.jpg", MakeJpeg(Gradient({320, 160}))) && Write("shot.dng", MakeDng()) ? 0 : 1;
 }

@@ -27,6 +27,7 @@ TEST(JpegMarkers, PatchesOnlyAWholeResolutionResource) {
         TImageParams params;
         params.SetDpiX(300);
         params.SetDpiY(96);
+        params.IptcInfo.ListChanged = false;
         params.JpegMarkerList.AddMarker(kMarkerApp13, Resolution(c.NameAndSize, c.Before));
         PrepareJpegMarkers(params);
         EXPECT_EQ(ToBytes(params.JpegMarkerList.GetData(0)), Resolution(c.NameAndSize, c.After));

@@ -4,24 +4,34 @@
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
 bool renameFails = false;
+off_t killedAtOffset = std::numeric_limits<off_t>::max();
 
 }  // namespace
 
-// Stands before the C library's for the whole test program, the platform library included.
+// These two stand before the C library's for the whole test program, the platform library included.
 extern "C" [[gnu::visibility("default")]] int rename(const char* from, const char* to) noexcept {
     if (!renameFails) return renameat(AT_FDCWD, from, AT_FDCWD, to);
     errno = EIO;
     return -1;
+}
+
+extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* bytes, size_t count, off_t offset) {
+    const size_t allowed = std::clamp<off_t>(killedAtOffset - offset, 0, static_cast<off_t>(count));
+    const ssize_t written = syscall(SYS_pwrite64, file, bytes, allowed, offset);
+    if (allowed < count) std::raise(SIGKILL);
+    return written;
 }
 
 namespace velk {
@@ -31,17 +41,13 @@ namespace fs = std::filesystem;
 
 using Rewrite = std::function<bool()>;
 
-// A write beyond the room is cut short, and raises the signal that `onFull` handles.
-bool WithRoomFor(size_t room, const Rewrite& rewrite, void (*onFull)(int) = SIG_IGN) {
+// A write beyond the room would also raise a signal that ends the tests, as it would end a host.
+bool WithRoomFor(size_t room, const Rewrite& rewrite) {
     rlimit usual{};
     getrlimit(RLIMIT_FSIZE, &usual);
     const rlimit tight{room, usual.rlim_max};
-    const auto usualHandler = std::signal(SIGXFSZ, onFull);
     setrlimit(RLIMIT_FSIZE, &tight);
-    const ScopeExit restore([&] {
-        setrlimit(RLIMIT_FSIZE, &usual);
-        std::signal(SIGXFSZ, usualHandler);
-    });
+    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &usual); });
     return rewrite();
 }
 
@@ -69,7 +75,10 @@ bool InReadOnlyFolder(const fs::path& file, const Rewrite& rewrite) {
 
 bool IsKilledAfter(size_t written, const Rewrite& rewrite) {
     const pid_t child = fork();
-    if (child == 0) _exit(WithRoomFor(written, rewrite, [](int) { std::raise(SIGKILL); }));
+    if (child == 0) {
+        killedAtOffset = static_cast<off_t>(written);
+        _exit(rewrite());
+    }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

@@ -55,10 +55,10 @@ size_t DigestOf(const TBitmap& bitmap) {
 
 // Lying on its side, with a thumbnail and a position.
 Bytes SamplePhoto(const Picture& picture) {
-    const TestTags first = {
-        TextTag(271, "Velk"), ShortTag(274, 6),
-        ExifTags({LongTag(40962, picture.Size.Width), LongTag(40963, picture.Size.Height)}),
-        GpsTags({TextTag(1, "N"), RationalTag(2, {1, 1, 2, 1, 3, 1}), TextTag(3, "E"), RationalTag(4, {4, 1, 5, 1, 6, 1})})};
+    const TestTags first = {TextTag(271, "Velk"), ShortTag(274, 6),
+                            ExifTags({LongTag(40962, picture.Size.Width), LongTag(40963, picture.Size.Height)}),
+                            GpsTags({TextTag(1, "N"), RationalTag(2, {1, 1, 2, 1, 3, 1}), TextTag(3, "E"),
+                                     RationalTag(4, {4, 1, 5, 1, 6, 1})})};
     return MakePhoto(picture, {first, ThumbnailPage(MakeJpeg(Gradient({16, 8})))});
 }
 
@@ -99,7 +99,8 @@ std::vector<SampleFile> SampleFiles() {
         {"frames.gif", MakeGif({2, 2}, {{Sketch("RG/BK")}, {Sketch("Y")}})},
         {"pages.tif", MakeTiff({page, page})},
         {"sensor.dng", MakeDng()},
-        {"preview.dng", MakeDng({.Orientation = 6, .Preview = Gradient({96, 64}), .JpegPreview = MakeJpeg(Gradient({96, 64}))})},
+        {"preview.dng",
+         MakeDng({.Orientation = 6, .Preview = Gradient({96, 64}), .JpegPreview = MakeJpeg(Gradient({96, 64}))})},
         {"gray.sgi", SampleSgi()},
         {"gray.psd", SamplePsd()},
         {"mono.wbmp", {0, 0, 8, 2, 0x0F, 0xA5}},

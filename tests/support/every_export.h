@@ -40,6 +40,7 @@ struct SampleFile {
 // A small file for each decoder. Needs a started library, which writes some of them.
 std::vector<SampleFile> SampleFiles();
 
-inline constexpr const char* kSavedExtensions[] = {"jpg", "png", "tif", "gif", "bmp", "pcx", "tga", "ppm", "wmf", "emf"};
+inline constexpr const char* kSavedExtensions[] = {"jpg", "png", "tif", "gif", "bmp",
+                                                   "pcx", "tga", "ppm", "wmf", "emf"};
 
 }  // namespace velk

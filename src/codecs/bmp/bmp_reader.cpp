@@ -1,6 +1,7 @@
 #include "codecs/bmp/bmp_reader.h"
 
 #include "codecs/bmp/bmp_format.h"
+#include "platform/graphics/dib_decoder.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -165,9 +166,11 @@ void ReadBMPStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         Describe(file, params);
         if (options.Preview || file.Info.Width == 0 || file.Info.Height == 0) return;
 
+        bitmap.Clear();
         Require(IsKnownLayout(file.Info), "unknown bitmap layout");
         RequireSaneSize(file.Size().Width, file.Size().Height);
         if (pixelOffset > 0) in.MoveTo(start + pixelOffset);
+        RequireDataForSize(file.Size(), in.Left());
         const unsigned bits = file.Info.Bits;
         const TPixelFormatKind format = bits == 1                               ? px1Bit
                                         : bits <= 8 && params.NativePixelFormat ? px8Palette

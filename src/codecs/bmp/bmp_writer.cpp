@@ -12,16 +12,20 @@ using namespace bmp;
 
 constexpr size_t kLongestRun = 255;
 
+unsigned DepthOf(const TImageContainer& bitmap, const TImageParams& params) {
+    const int bits = params.BitsPerSample;
+    if (bits == 1 || bits == 4) return bits;
+    if (params.SamplesPerPixel == 1) return bits < 4 ? 4 : 8;
+    return bitmap.HasAlpha() ? 32 : 24;
+}
+
 struct BmpLayout {
     BmpLayout(const TImageContainer& bitmap, const TImageParams& params)
         : Size(bitmap.GetSize()),
           HeaderSize(params.BmpVersion == TBmpVersion::Os2Version1   ? kCoreHeaderSize
                      : params.BmpVersion == TBmpVersion::Os2Version2 ? kOs2HeaderSize
                                                                      : kDibInfoHeaderSize),
-          Bits(params.BitsPerSample == 1 || params.BitsPerSample == 4 ? params.BitsPerSample
-               : params.SamplesPerPixel == 1                          ? 8
-               : bitmap.HasAlpha()                                    ? 32
-                                                                      : 24),
+          Bits(DepthOf(bitmap, params)),
           IsRunLengthCoded(params.BmpCompression == TBmpCompression::RunLength && !IsCore() &&
                            (Bits == 4 || Bits == 8)) {}
 

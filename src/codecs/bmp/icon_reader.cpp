@@ -11,6 +11,7 @@ namespace {
 using namespace bmp;
 
 constexpr size_t kDirectoryHeaderSize = 6, kEntrySize = 16;
+constexpr uint32_t kLongestInfoHeader = 124;
 constexpr int kLargestTrustedHeaderSide = 2047;
 
 enum class Kind : uint16_t { Icon = 1, Cursor = 2 };
@@ -80,16 +81,28 @@ TSize SizeOf(Kind kind, const Entry& entry, const InfoHeader& info) {
     return {entry.Width != 0 ? entry.Width : inHeader.Width, entry.Height != 0 ? entry.Height : inHeader.Height};
 }
 
+size_t ColorCountOf(Kind kind, const Entry& entry, const InfoHeader& info, int bits) {
+    if (bits > 8) return 0;
+    if (kind == Kind::Cursor && entry.ColorCount != 0) return entry.ColorCount == 255 ? 256 : entry.ColorCount;
+    // The table is a full one, unless the header names fewer colours and the entry has no room for more.
+    const size_t full = size_t{1} << bits;
+    const TSize size = SizeOf(kind, entry, info);
+    const uint64_t pixelBytes = (CalcRowBytes(size.Width, bits) + CalcRowBytes(size.Width, 1)) * size.Height;
+    const bool hasRoom = entry.DataSize >= info.Size + full * sizeof(Bgra) + pixelBytes;
+    return hasRoom || info.ColorsUsed == 0 ? full : std::min<size_t>(info.ColorsUsed, full);
+}
+
 Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImageParams& params) {
     const InfoHeader info = ParseInfoHeader(in.Take(kDibInfoHeaderSize));
-    Require(info.Size == kDibInfoHeaderSize && info.Compression == DibCompression::None,
-            "icon that is no plain bitmap");
+    Require(
+        info.Size >= kDibInfoHeaderSize && info.Size <= kLongestInfoHeader && info.Compression == DibCompression::None,
+        "icon that is no plain bitmap");
+    in.Skip(info.Size - kDibInfoHeaderSize);
     const bool isIcon = kind == Kind::Icon;
     const int bits = info.Bits != 0 ? info.Bits : isIcon && entry.Bits != 0 ? entry.Bits : entry.BitsOfColorCount();
     Require(bits != 0, "icon without a depth");
 
-    const size_t declared = isIcon ? 0 : entry.ColorCount == 255 ? 256 : entry.ColorCount;
-    const size_t colorCount = bits > 8 ? 0 : declared != 0 ? declared : size_t{1} << bits;
+    const size_t colorCount = ColorCountOf(kind, entry, info, bits);
     Image image{.FileKind = kind,
                 .Size = SizeOf(kind, entry, info),
                 .Bits = bits,
@@ -162,6 +175,7 @@ void ReadImage(Kind kind, TStream& stream, TImageContainer& bitmap, TImageParams
         params.CurHotY = entry.Bits;
     }
 
+    if (!options.Preview) bitmap.Clear();
     in.MoveTo(start + entry.Offset);
     const Image image = ReadImageHeader(kind, entry, in, params);
     if (options.Preview) return;

@@ -2,12 +2,14 @@
 #include "core/params/settings.h"
 #include "core/util/bits.h"
 #include "core/util/strings.h"
+#include "platform/graphics/dib_decoder.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
 namespace {
 
-constexpr size_t kMostCommentsProbed = 500;
+// Every file that nothing else claims comes by the probe, however large and however empty it is.
+constexpr size_t kMostCommentsProbed = 500, kMostBytesProbed = 1 << 18;
 // Longer than any number; the rest of a longer word need not be kept.
 constexpr size_t kLongestWord = 15;
 
@@ -146,7 +148,7 @@ private:
 
 bool IsPXMStream(TStream& stream) {
     const auto restore = KeepPosition(stream);
-    StreamReader in(stream);
+    StreamReader in(stream, kMostBytesProbed);
     Tokens tokens(in, kMostCommentsProbed);
     return ReadHeader(tokens).has_value();
 }
@@ -169,6 +171,7 @@ void ReadPXMStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         if (options.Preview) return;
 
         const bool keepsWords = hasWords && header->Kind == MapKind::Color && params.NativePixelFormat;
+        RequireDataForSize(header->Size, in.Left());
         RowDecoder decoder(*header, in, tokens);
         PictureRows rows(bitmap, params.Width, params.Height, isBilevel ? px1Bit : keepsWords ? pxRGB48 : pxRGB24);
         rows.DecodeAll(progress, [&](ByteSpan row) {

@@ -14,7 +14,7 @@ MapKind KindOf(const TImageContainer& bitmap, const TImageParams& params) {
         return params.BitsPerSample == bits && params.SamplesPerPixel == samples;
     };
     if (asks(1, 1) || bitmap.GetPixelFormat() == px1Bit) return MapKind::Bits;
-    if (asks(8, 1)) return MapKind::Gray;
+    if (params.SamplesPerPixel == 1 && params.BitsPerSample <= 8) return MapKind::Gray;
     return asks(16, 3) || bitmap.GetPixelFormat() == pxRGB48 ? MapKind::DeepColor : MapKind::Color;
 }
 

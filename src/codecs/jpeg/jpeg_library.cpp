@@ -18,6 +18,7 @@ void SetAbortFlag(jpeg_error_mgr* errors) {
 }
 
 void JpegErrorExit(j_common_ptr jpeg) {
+    MemoryWatch::NoteFailure();
     SetAbortFlag(jpeg->err);
     // The library can go on after this one, and that is how a decode of only the first rows is finished.
     if (jpeg->err->msg_code != JERR_TOO_LITTLE_DATA) throw EJpegError(JpegMessageTable(jpeg->err->msg_code));

@@ -3,6 +3,7 @@
 #include "codecs/pcx/pcx_format.h"
 #include "core/params/settings.h"
 #include "platform/base/vectorized.h"
+#include "platform/graphics/dib_decoder.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -140,18 +141,23 @@ void JoinBitPlanes(const PcxHeader& header, ByteView lines, std::span<Bgr> row) 
 }
 
 void DecodeRows(const PcxHeader& header, StreamReader& in, TImageContainer& bitmap, TProgressRecord& progress) {
+    bitmap.Clear();
     Require(header.LineBytes > 0 && (header.IsPacked() || header.HasBitPlanes() || header.HasColorPlanes()),
             "unknown PCX layout");
     const bool isBilevel = header.Bits == 1 && header.Planes == 1;
     const auto [width, height] = header.Size();
+    RequireSaneSize(width, height);
+    RequireDataForSize(header.Size(), in.Left());
+    // Some writers give the corner after the last pixel, which makes the picture one too wide for its lines.
+    const int count = std::min(width, header.LineBytes * 8 / header.Bits);
+    Require(count >= width - 1, "PCX lines shorter than the picture");
     PictureRows rows(bitmap, width, height, isBilevel ? px1Bit : pxRGB24);
-    // Width and line length are separate header fields, so a file can make them disagree.
-    const size_t count = std::min(width, header.LineBytes * 8 / header.Bits);
     PcxLineDecoder decoder(header, in);
 
     const auto decode = [&](ByteSpan row) {
         const ByteView lines = decoder.Next();
         if (lines.size() < size_t{header.LineBytes} * header.Planes) return false;
+        if (count < width) std::ranges::fill(row, UINT8_MAX);
         if (isBilevel) {
             CopyBytes(lines, row);
         } else if (header.IsPacked()) {

@@ -3,6 +3,7 @@
 #include "codecs/targa/targa_format.h"
 #include "core/params/settings.h"
 #include "core/util/bits.h"
+#include "platform/graphics/dib_decoder.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -124,6 +125,8 @@ void ConvertRow(const Header& header, const ColorMap& map, ByteView stored, std:
     }
     if (header.Depth == 24) {
         CopyBytes(stored, ViewAs<uint8_t>(row));
+    } else if (header.Depth == 32) {
+        DecodePixels(pxRGB32, stored, map.Colors, row);
     } else if (IsGrayWithAlpha(header)) {
         for (size_t x = 0; x < row.size(); ++x) row[x] = MakeGray(stored[x * unit]);
     } else {
@@ -184,8 +187,10 @@ void ReadTGAStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         Describe(header, map, params);
         if (options.Preview) return;
 
+        bitmap.Clear();
         Require(header.Kind() != kColorMapped || header.Depth <= 8, "Targa indexes of more than 8 bits");
         RequireSaneSize(header.Width, header.Height);
+        RequireDataForSize({header.Width, header.Height}, in.Left());
         const bool keepsAlpha = !options.IgnoreAlpha && (header.Depth == 32 || IsGrayWithAlpha(header) || map.HasAlpha);
         if (keepsAlpha) StartOpaqueMask(mask, {header.Width, header.Height});
         DecodeRows(header, map, in, bitmap, progress, keepsAlpha ? mask.get() : nullptr);

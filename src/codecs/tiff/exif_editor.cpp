@@ -1,6 +1,6 @@
 #include "codecs/tiff/exif_editor.h"
 
-#include "core/metadata/marker_list.h"
+#include "codecs/jpeg/jpeg_copy.h"
 #include "platform/base/byte_writer.h"
 
 namespace velk {
@@ -22,6 +22,16 @@ bool HoldsJpeg(const TTIFFDirectory& page) {
     return HasLong(page, kTagJpegInterchangeFormat) && HasLong(page, kTagJpegInterchangeFormatLength);
 }
 
+// A stated length that is too large would reach into other data, so after the picture's end only padding counts.
+size_t TrustedLength(ByteView stated) {
+    if (!StartsWith(stated, "\xFF\xD8")) return 0;
+    TMemoryViewStream stream(stated);
+    const size_t used = JpegStreamLength(stream);
+    const bool isPadded =
+        std::ranges::all_of(stated.subspan(used), [](uint8_t byte) { return byte == 0 || byte == 0xFF; });
+    return isPadded ? stated.size() : used;
+}
+
 }  // namespace
 
 ExifEditor::ExifEditor(ByteView block) : structure_(ToBytes(block.subspan(std::min(kSignature.size(), block.size())))) {
@@ -29,7 +39,12 @@ ExifEditor::ExifEditor(ByteView block) : structure_(ToBytes(block.subspan(std::m
     if (!header) return;
     order_ = header->Order;
     main_ = LoadPage(header->FirstDirectory);
-    if (!main_) return;
+    if (!main_) {
+        // Readers would go on turning the picture by a value that cannot be changed here.
+        const TTIFFDirectory rest = TIFFLoadDirectory({&structure_, order_}, header->FirstDirectory);
+        Require(TIFFReadIntTag(rest, kTagOrientation, 1) <= 1, "EXIF block cut short");
+        return;
+    }
     const auto link = Load<uint32_t>(&structure_.Memory()[main_->LinkOffset()], order_);
     if (link != main_->Offset) thumbnailPage_ = LoadPage(link);
     // A link that is garbage may lead into another page's data, which must not be written over.
@@ -64,7 +79,7 @@ ExifEditor::Range ExifEditor::OldThumbnail() const {
     if (HoldsJpeg(page)) {
         old = {TIFFReadIntItem(page, kTagJpegInterchangeFormat, 0),
                TIFFReadIntItem(page, kTagJpegInterchangeFormatLength, 0)};
-        if (!StartsWith(page.ReadAtMost(old.Start, 2), "\xFF\xD8")) return {};
+        old.Length = TrustedLength(page.ReadAtMost(old.Start, old.Length));
     } else {
         old.Start = TIFFReadIntItem(page, kTagStripOffsets, 0);
         if (old.Start < thumbnailPage_->LinkOffset() + sizeof(uint32_t)) return {};

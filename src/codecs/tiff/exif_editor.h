@@ -11,6 +11,7 @@ namespace velk {
 // what it cannot make sense of it leaves alone.
 class ExifEditor {
 public:
+    // Throws EBadData for a block that is too damaged to be marked upright.
     explicit ExifEditor(ByteView block);
 
     void MarkUpright();

@@ -66,6 +66,8 @@ std::unique_ptr<RowStore> AllocateBlock(RowLayout layout, TAllocatorKind allocat
 }
 
 std::unique_ptr<RowStore> AllocateFragments(RowLayout layout, const std::function<MemoryBlock(uint64_t)>& allocate) {
+    // Each piece might be granted, since the system promises more than it has.
+    if (layout.Size() > QueryPhysicalMemory(MemoryKind::Total)) return nullptr;
     for (int64_t count = kFewestFragments;; count *= 2) {
         const RowLayout fragment{layout.RowBytes, static_cast<int>(DivideRoundingUp<int64_t>(layout.Height, count))};
         if (count > kFewestFragments && (count >= layout.Height || fragment.Size() < kSmallestFragment)) return nullptr;

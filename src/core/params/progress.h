@@ -59,7 +59,10 @@ struct TProgressRecord {
     }
 
     bool Aborted() const { return *AbortFlag; }
-    void Abort() const { *AbortFlag = true; }
+    void Abort() const {
+        MemoryWatch::NoteFailure();
+        *AbortFlag = true;
+    }
 
 private:
     int lastPercent_ = -1;

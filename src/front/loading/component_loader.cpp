@@ -37,12 +37,13 @@ int ProbeCursorCount(WideView fileName) {
     return 1;
 }
 
-int PageCountOf(const TImageParams& params, const LoadRequest& request, TExtCode extCode) {
+int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode) {
+    const bool holdsIcons = io.LastFileType == FileFormat::Icon || io.LastFileType == FileFormat::Cursor;
     switch (extCode) {
-        case TExtCode::Gif: return params.GifImageCount;
-        case TExtCode::Tiff: return params.TiffImageCount;
-        case TExtCode::Dcx: return GetFileDCXPageCount(request.FileName);
-        case TExtCode::Icon: return GetFileICOImageCount(request.FileName);
+        case TExtCode::Gif: return io.Params.GifImageCount;
+        case TExtCode::Tiff: return io.Params.TiffImageCount;
+        case TExtCode::Dcx: return io.LastFileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
+        case TExtCode::Icon: return holdsIcons ? GetFileICOImageCount(request.FileName) : 0;
         case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
         default: return request.PageCount;
     }
@@ -71,7 +72,7 @@ bool LoadWithImageIO(LoadRequest& request) {
     if (!loaded) return false;
 
     // A file that is named for another format than it holds has no count of that format.
-    const int pageCount = request.PageIndex == 0 ? PageCountOf(io.Params, request, extCode) : 0;
+    const int pageCount = request.PageIndex == 0 ? PageCountOf(io, request, extCode) : 0;
     if (pageCount > 0) request.PageCount = pageCount;
     if (io.LastFileType == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
     return true;

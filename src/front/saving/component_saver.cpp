@@ -132,6 +132,9 @@ bool SaveWithImageIO(const SaveRequest& request, TExtCode code) {
     params.SetDpiY(request.DpiY > 0 ? request.DpiY : kScreenDpi);
     // The bitmap is upright already, however the source stores its own picture.
     params.SetOrientation(kUpright);
+    // It is also whole and opaque, which a source's GIF frame need not be.
+    params.GifXPos = params.GifYPos = 0;
+    params.GifTransparent = false;
     ApplyColorDepth(request.ColorDepth, params);
     if (code == TExtCode::Tiff) ApplyTiffCompression(request.Quality, hasSource, params);
     if (code == TExtCode::Icon) params.IcoSizes[0] = IconSizeFor(request.Bitmap.GetSize());

@@ -32,8 +32,8 @@ void ReadPcxRoad(ReadJob& job) {
 
 void WritePcxRoad(WriteJob& job) {
     const auto write = [&] { WritePcxStream(job.Stream, job.Bitmap, job.Params, job.Progress); };
-    if (job.StreamHeaders) return WriteBlock(job.Stream, kBlockTag, write);
-    write();
+    if (!job.StreamHeaders) return write();
+    AbortOnFailedWrite(job.Progress, [&] { WriteBlock(job.Stream, kBlockTag, write); });
 }
 
 void ReadDcxRoad(ReadJob& job) {

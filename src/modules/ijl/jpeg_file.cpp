@@ -13,7 +13,8 @@ constexpr uint64_t kShareOfAllowance = 3;
 
 }  // namespace
 
-JpegFile::JpegFile(TStream& stream) : affordable_(JpegCost(stream) <= JpegAllowance(stream.GetSize()) / kShareOfAllowance), in_(stream) {
+JpegFile::JpegFile(TStream& stream)
+    : affordable_(JpegCost(stream) <= JpegAllowance(stream.GetSize()) / kShareOfAllowance), in_(stream) {
     decoder_.err = jpeg_std_error(&errors_);
     errors_.error_exit = [](j_common_ptr) { ThrowBadData("damaged JPEG data"); };
     errors_.emit_message = [](j_common_ptr, int) {};

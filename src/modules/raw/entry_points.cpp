@@ -29,7 +29,10 @@ int32_t WithCameraFile(const TRawStdioTable& stdio, bool halfSize, std::invocabl
     try {
         StdioStream file(stdio, stdio.Input);
         const std::unique_ptr<CameraFile> camera = OpenCameraFile(file, halfSize);
-        if (!camera) return kFailure;
+        if (!camera) {
+            MemoryWatch::NoteFailure();
+            return kFailure;
+        }
         work(*camera);
         return kSuccess;
     } catch (const EBadData&) {

@@ -1,5 +1,6 @@
 #include "modules/raw/libraw_file.h"
 
+#include <cstdlib>
 #include <numbers>
 
 #include "modules/raw/camera_stream.h"
@@ -33,11 +34,28 @@ constexpr uint64_t kSamplesPerHarmlessError = 100;
 constexpr int kMirrored = -1;
 constexpr int kAngleOfFlip[] = {0, kMirrored, kMirrored, 180, kMirrored, 270, 90, kMirrored};
 
+// LibRaw does not check that it got the table in which it lists its blocks, and without one it cannot even be destroyed.
+class SpareBlockTable {
+public:
+    SpareBlockTable() : table_(std::calloc(LIBRAW_MSIZE, sizeof(void*)), std::free) {
+        if (!table_) throw std::bad_alloc();
+    }
+
+    void LendIfMissing(libraw_memmgr& blocks) {
+        static_assert(std::is_standard_layout_v<libraw_memmgr>, "the table is reached as the first member");
+        if (void*& table = reinterpret_cast<void*&>(blocks); table == nullptr) table = table_.release();
+    }
+
+private:
+    std::unique_ptr<void, void (*)(void*)> table_;
+};
+
 // LibRaw is a base because it shows the layout of a file to its heirs only.
 class LibRawFile final : public CameraFile, private LibRaw {
 public:
-    LibRawFile(TStream& file, bool halfSize)
+    LibRawFile(TStream& file, bool halfSize, SpareBlockTable spare = {})
         : LibRaw(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK), file_(file), stream_(file) {
+        spare.LendIfMissing(memmgr);
         libraw_output_params_t& settings = imgdata.params;
         settings.half_size = halfSize;
         settings.use_camera_wb = 1;

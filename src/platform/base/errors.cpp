@@ -2,6 +2,9 @@
 
 namespace velk {
 
-void ThrowBadData(const char* reason) { throw EBadData(reason); }
+void ThrowBadData(const char* reason) {
+    MemoryWatch::NoteFailure();
+    throw EBadData(reason);
+}
 
 }  // namespace velk

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "platform/base/memory_watch.h"
+
 namespace velk {
 
 struct Exception : std::runtime_error {
@@ -44,6 +46,7 @@ std::invoke_result_t<Work> Attempt(Work&& work) noexcept {
     try {
         return work();
     } catch (...) {
+        MemoryWatch::NoteFailure();
         return std::invoke_result_t<Work>();
     }
 }

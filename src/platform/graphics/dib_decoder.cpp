@@ -176,8 +176,7 @@ int DecodeRows(const DibHeader& header, TStream& bits, TBitmap& picture) {
 TBitmap Decode(DibHeader header, TStream& bits, DibAlpha alpha) {
     const int height = header.Size.Height;
     Require(header.Size.Width > 0 && height > 0, "bitmap without a size");
-    Require(uint64_t{1} * header.Size.Width * height <= kPixelsForFree + bits.Left() * kMostPixelsPerByte,
-            "bitmap larger than its data");
+    RequireDataForSize(header.Size, bits.Left());
 
     DibMasks& masks = header.Masks;
     const bool keepAlpha = alpha == DibAlpha::Keep && header.BitsPerPixel == 32;
@@ -193,6 +192,11 @@ TBitmap Decode(DibHeader header, TStream& bits, DibAlpha alpha) {
 }
 
 }  // namespace
+
+void RequireDataForSize(TSize size, uint64_t dataBytes) {
+    Require(uint64_t{1} * size.Width * size.Height <= kPixelsForFree + dataBytes * kMostPixelsPerByte,
+            "bitmap larger than its data");
+}
 
 TBitmap DecodeDib(const DibHeader& header, ByteView bits, DibAlpha alpha) {
     TMemoryViewStream stream(bits);

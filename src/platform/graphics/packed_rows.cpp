@@ -45,6 +45,10 @@ VELK_VECTORIZED void SwapOuterBytes(Bgr* row, size_t count) {
     for (size_t x = 0; x < count; ++x) row[x] = {row[x].R, row[x].G, row[x].B};
 }
 
+VELK_VECTORIZED void CopySwapped(std::span<const Bgr> source, Bgr* __restrict row) {
+    for (size_t x = 0; x < source.size(); ++x) row[x] = {source[x].R, source[x].G, source[x].B};
+}
+
 }  // namespace
 
 void ExpandRow(ByteView packed, unsigned bits, const ColorTable& palette, std::span<Bgr> row) {
@@ -58,8 +62,8 @@ void UnpackRow(ByteView packed, unsigned bits, ByteSpan values) {
 
 void CopyRowSwapRB(std::span<Bgr> target, std::span<const Bgr> source) {
     const size_t count = std::min(target.size(), source.size());
-    if (target.data() != source.data()) std::copy_n(source.begin(), count, target.begin());
-    SwapOuterBytes(target.data(), count);
+    if (target.data() == source.data()) return SwapOuterBytes(target.data(), count);
+    CopySwapped(source.first(count), target.data());
 }
 
 }  // namespace velk

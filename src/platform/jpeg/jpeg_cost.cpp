@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint8_t kFrameMarkers[] = {0xC0, 0xC1, 0xC2, 0xC9, 0xCA};
 constexpr uint8_t kSequentialArithmeticFrame = 0xC9;
+constexpr uint8_t kProgressiveBit = 2;
 constexpr uint8_t kStartOfScan = 0xDA;
 constexpr size_t kFrameHeaderSize = 8, kScanHeaderSize = 6;
 constexpr uint64_t kBlockSide = 8, kCoefficients = 64;
@@ -15,6 +16,8 @@ constexpr unsigned kMostChannels = 10, kMostSampling = 4;
 
 // These two also keep a picture and its turned copy, as pixels or as coefficients, below 4 GiB in a small file.
 constexpr uint64_t kPixelCost = 5, kBlockCost = 200;
+// Where a progressive picture lacks scans, the decoder estimates each block from its neighbours.
+constexpr uint64_t kSmoothingCost = 800;
 constexpr uint64_t kScanCost = 5000, kBlockInScanCost = 25;
 // For each coefficient. Huffman codes pay for a first pass with their bits, but refining visits every coefficient,
 // and an arithmetic decoder goes on making up large ones after its data has ended.
@@ -52,6 +55,7 @@ public:
         pixels_ = std::max(pixels_, width * height);
         blocks_ = std::max(blocks_, units * all);
         blocksOfOneChannel_ = std::max(blocksOfOneChannel_, units * largest);
+        if ((marker & kProgressiveBit) != 0) blockCost_ = kBlockCost + kSmoothingCost;
         arithmetic_ |= marker >= kSequentialArithmeticFrame;
         wholeBlocks_ |= marker == kSequentialArithmeticFrame;
     }
@@ -74,7 +78,7 @@ public:
         scansCost_ = std::min(scansCost_ + cost, uint64_t{INT64_MAX});
     }
 
-    uint64_t Cost() const { return pixels_ * kPixelCost + blocks_ * kBlockCost + scansCost_; }
+    uint64_t Cost() const { return pixels_ * kPixelCost + blocks_ * blockCost_ + scansCost_; }
 
 private:
     uint64_t CoefficientCost(bool refines) const {
@@ -83,6 +87,7 @@ private:
     }
 
     uint64_t pixels_ = 0, blocks_ = 0, blocksOfOneChannel_ = 0, scansCost_ = 0;
+    uint64_t blockCost_ = kBlockCost;
     bool arithmetic_ = false, wholeBlocks_ = false;
 };
 

@@ -67,6 +67,7 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::Commit() {
+    RequireNoShortage();
     if (!stream_->Handle().FlushAndClose() || std::rename(workName_.c_str(), target_.c_str()) != 0) Fail(target_);
     workName_.clear();
 }

@@ -81,9 +81,9 @@ TEST(ExifParser, StandsTheThumbnailUprightAndRefusesCostlyOnes) {
     std::fill_n(&vast[AsText(vast).find("\xFF\xC0") + 5], 4, 0x20);
     EXPECT_EQ(ThumbnailOf(ThumbnailPage(vast)).Size, TSize());
 
-    Bytes scans = MakeJpeg(Gradient({8, 8}), {.Progressive = true});
+    Bytes scans = MakeJpeg(Solid({800, 800}, kBlack), {.Progressive = true});
     const Bytes lastScan(scans.begin() + static_cast<ptrdiff_t>(AsText(scans).rfind("\xFF\xDA")), scans.end() - 2);
-    for (int i = 0; i < 100; ++i) scans.insert(scans.end() - 2, lastScan.begin(), lastScan.end());
+    for (int i = 0; i < 1000; ++i) scans.insert(scans.end() - 2, lastScan.begin(), lastScan.end());
     EXPECT_EQ(ThumbnailOf(ThumbnailPage(scans)).Size, TSize());
 
     const Bytes nested = MakePhoto(Gradient({16, 8}), {{ShortTag(274, 6)}, ThumbnailPage(MakeJpeg(Gradient({8, 8})))});

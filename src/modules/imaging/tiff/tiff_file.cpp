@@ -14,6 +14,7 @@ constexpr uint64_t kMostAllocatedPerByte = 16;
 
 // Counts the message as handled, which keeps it from the process-wide handlers.
 int Ignore(TIFF* /*tiff*/, void* /*data*/, const char* /*module*/, const char* /*format*/, va_list /*arguments*/) {
+    MemoryWatch::NoteFailure();
     return 1;
 }
 

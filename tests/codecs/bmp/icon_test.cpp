@@ -1,0 +1,90 @@
+#include "codecs/bmp/dib_fixtures.h"
+#include "support/library.h"
+
+namespace velk {
+namespace {
+
+using Icon = CodecTest<FileFormat::Icon>;
+
+struct Entry {
+    TSize Size;
+    Bytes Data;
+};
+
+Entry EntryOf(DibSketch dib) {
+    const TSize size = dib.Size;
+    dib.Size.Height *= 2;
+    return {size, Join({DibHead(dib), dib.Data})};
+}
+
+Bytes Directory(int type, const std::vector<Entry>& entries) {
+    ByteWriter out, data;
+    out.U16LE(0).U16LE(type).U16LE(entries.size());
+    for (const Entry& entry : entries) {
+        out.U8(entry.Size.Width).U8(entry.Size.Height).U16LE(0).U16LE(type == 2 ? 5 : 1).U16LE(type == 2 ? 6 : 0);
+        out.U32LE(entry.Data.size()).U32LE(6 + 16 * entries.size() + data.Size());
+        data.Append(entry.Data);
+    }
+    return out.Append(data.View()).Finish();
+}
+
+Bytes IconOf(const DibSketch& dib) { return Directory(1, {EntryOf(dib)}); }
+Bytes CursorOf(const DibSketch& dib) { return Directory(2, {EntryOf(dib)}); }
+
+// The second pixel of each is transparent, and so are the last two of four.
+const DibSketch kBilevel = {{4, 1}, 1, "KW", {0x50, 0, 0, 0, 0x30, 0, 0, 0}};
+const DibSketch kIndexed = {{2, 1}, 4, "RGKKKKKKKKKKKKKK", {0x10, 0, 0, 0, 0x40, 0, 0, 0}};
+const DibSketch kFullColor = {{2, 1}, 24, "", {255, 0, 0, 0, 255, 0, 0, 0, 0x40, 0, 0, 0}};
+const DibSketch kWithAlpha = {{2, 1}, 32, "", {255, 0, 0, 255, 0, 255, 0, 'a', 0x40, 0, 0, 0}};
+
+TEST_F(Icon, DecodesOrRefuses) {
+    ExpectLoads({
+        {"1 bit, the last inverting", IconOf(kBilevel), Sketch("KWWK"), Sketch("WWKK")},
+        {"4 bits", IconOf(kIndexed), Sketch("GW"), Sketch("WK")},
+        {"short table", IconOf({{2, 1}, 4, "RG", kIndexed.Data}), Sketch("GW"), Sketch("WK")},
+        {"24 bits have no mask", IconOf(kFullColor), Sketch("BG")},
+        {"PNG", Directory(1, {{{1, 1}, Join({BytesOf("\x89PNG\r\n\x1A\n"), Bytes(60, 1)})}})},
+        {"alpha", IconOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
+        {"long header", IconOf({{2, 1}, 32, "", kWithAlpha.Data, 0, 124}), Sketch("BG"), Sketch("Wa")},
+        {"alpha unused", IconOf({{2, 1}, 32, "", {255, 0, 0, 0, 0, 255, 0, 0, 0x40, 0, 0, 0}}), Sketch("BG"),
+         Sketch("WK")},
+        {"16 bits", IconOf({{2, 1}, 16, "", Bytes(8)})},
+        {"really a bitmap", BmpFile({{1, 1}, 24, "", {0, 0, 255, 0}}), Sketch("R")},
+    });
+}
+
+TEST_F(Icon, CursorsShowTheirBackgroundAndKeepTheirMask) {
+    ExpectLoads({{"1 bit", CursorOf(kBilevel), Sketch("KWWW"), Sketch("WWKK")},
+                 {"24 bits", CursorOf(kFullColor), Sketch("BW"), Sketch("WK")},
+                 {"32 bits", CursorOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
+                 {"opaque", CursorOf({{1, 1}, 24, "", Bytes(8)}), Sketch("K"), Sketch("W")}},
+                FileFormat::Cursor);
+    EXPECT_EQ(std::pair(IO.Params.CurHotX, IO.Params.CurHotY), std::pair(5, 6));
+}
+
+TEST_F(Icon, AnEntryWithoutASizeGivesTheLastOne) {
+    const Bytes file = Directory(1, {EntryOf(kBilevel), {{0, 0}, EntryOf(kIndexed).Data}, EntryOf(kFullColor)});
+    IO.Params.SetImageIndex(1);
+    EXPECT_EQ(Load(file), Sketch("BG"));
+    EXPECT_EQ(IO.Params.IcoSizes, (std::array<TSize, 16>{{{4, 1}, {}, {2, 1}}}));
+    IO.Params.SetImageIndex(3);
+    EXPECT_EQ(Load(file), Sketch("BG"));
+    EXPECT_FALSE(IO.Aborting);
+}
+
+using IconFiles = LibraryTest;
+
+TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
+    const std::vector<Entry> entries = {EntryOf(kWithAlpha), EntryOf(kIndexed), EntryOf(kBilevel)};
+    for (const auto& path :
+         {Folder.Write("a.ico", Directory(1, entries)), Folder.Write("a.cur", Directory(2, entries))}) {
+        EXPECT_EQ(Load(path).value().PageCount, 3);
+        EXPECT_EQ(Load(path).value().Pixels, Sketch("BG"));
+        EXPECT_EQ(Load(path, 1).value().Pixels, Sketch("GW"));
+    }
+    for (const char* misnamed : {"b.ico", "b.dcx"})
+        EXPECT_EQ(Load(Folder.Write(misnamed, BytesOf("P1 2 2 1 0 0 1"))).value().PageCount, 1);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+
+#include "codecs/jpeg/jpeg_copy.h"
+#include "codecs/jpeg/jpeg_transform.h"
+#include "io/image_io.h"
+#include "platform/graphics/orientation.h"
+#include "platform/system/file.h"
+#include "support/containers.h"
+#include "support/disk_faults.h"
+#include "support/exif_blocks.h"
+#include "support/library.h"
+
+namespace velk {
+namespace {
+
+using namespace std::chrono_literals;
+
+Picture Turned(const Picture& picture, Orientation orientation) {
+    TBitmap bitmap = BitmapOf(picture);
+    Reorient(bitmap, orientation);
+    return PictureOf(bitmap);
+}
+
+Bytes ExifBlockOf(ByteView file) {
+    for (const auto& [type, payload] : MarkersOf(file))
+        if (IsExifBlock(payload)) return payload;
+    return {};
+}
+
+class Rotation : public LibraryTest {
+protected:
+    static TestTags Camera(int orientation) {
+        const TestTags unknown = {TextTag(42036, "A lens that no table knows"),
+                                  MakerNoteTags({TextTag(9, "The owner")})};
+        return {TextTag(271, "Maker"), ShortTag(274, orientation), ExifTags(unknown)};
+    }
+    static TestTags Page(size_t room) {
+        const Bytes jpeg = MakeJpeg(Solid({8, 8}, kBlack));
+        return {ShortTag(259, 6), DataTag(513, Join({jpeg, Bytes(room - jpeg.size())})), LongTag(514, room)};
+    }
+
+    bool Rotate(int operation) { return MyJpegLosslessRotate(HostString(Photo), operation); }
+    const TImageParams& Header() {
+        reader_.ParamsFromFile(Photo.u16string());
+        return reader_.Params;
+    }
+
+    const Picture Stored = Gradient({48, 32});
+    const std::filesystem::path Photo = Folder / "photo.jpg";
+
+private:
+    TImageIO reader_;
+};
+
+TEST_F(Rotation, AppliesEachOperationToThePictureAsItIsShown) {
+    using enum Orientation;
+    const std::pair<int, Orientation> operations[] = {
+        {1, TurnCounterClockwise}, {2, HalfTurn}, {3, TurnClockwise}, {4, Mirror}, {5, Flip},
+        {9, TurnCounterClockwise}};
+    for (const int orientation : {1, 3, 6, 8}) {
+        for (const auto& [operation, turn] : operations) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", operation " << operation);
+            Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(orientation)}, ByteOrder::Big));
+            ASSERT_TRUE(Rotate(operation));
+            const Picture expected = Turned(Turned(Stored, OrientationFromTag(orientation)), turn);
+            EXPECT_TRUE(LooksLike(DecodeWithLibjpeg(ReadFile(Photo)), expected, 6));
+            EXPECT_EQ(Header().ExifOrientation, 1);
+            const Picture thumbnail = PictureOf(*Header().ExifThumbnail);
+            EXPECT_EQ(thumbnail.Size.IsLandscape(), expected.Size.IsLandscape());
+            EXPECT_TRUE(LooksLike(Solid({1, 1}, thumbnail.At(0, 0)), Solid({1, 1}, expected.At(0, 0)), 20));
+        }
+    }
+}
+
+TEST_F(Rotation, LosesNothingAndDoesNotGrowWhenRepeated) {
+    for (const size_t room : {1000, 20000}) {
+        const Bytes original = Join({MakePhoto(Stored, {Camera(1), Page(room)}), BytesOf("a film clip")});
+        Folder.Write("photo.jpg", original);
+        std::vector<Bytes> afterFullTurn;
+        for (int turn = 1; turn <= 8; ++turn) {
+            ASSERT_TRUE(Rotate(3));
+            if (turn % 4 == 0) afterFullTurn.push_back(ReadFile(Photo));
+        }
+        EXPECT_EQ(afterFullTurn[0], afterFullTurn[1]);
+        EXPECT_EQ(DecodeWithLibjpeg(afterFullTurn[1]), DecodeWithLibjpeg(original));
+        EXPECT_TRUE(AsText(afterFullTurn[1])
+                        .ends_with("\xFF\xD9"
+                                   "a film clip"));
+        const Bytes before = ExifBlockOf(original), after = ExifBlockOf(afterFullTurn[1]);
+        for (const std::string_view text : {"A lens that no table knows", "The owner"})
+            EXPECT_EQ(AsText(after).find(text), AsText(before).find(text)) << text;
+        EXPECT_EQ(after.size() <= before.size(), room == 20000);
+    }
+}
+
+TEST_F(Rotation, SparesWhatAnOverstatedThumbnailLengthCovers) {
+    const Bytes thumbnail = Join({MakeJpeg(Solid({8, 8}, kBlack)), BytesOf("a maker's own data")});
+    Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(1), {DataTag(513, thumbnail), LongTag(514, 30000)}}));
+    ASSERT_TRUE(Rotate(2));
+    EXPECT_THAT(AsText(ReadFile(Photo)), testing::HasSubstr("a maker's own data"));
+}
+
+TEST_F(Rotation, UnlinksAThumbnailThatHasNoRoom) {
+    TestTags camera = Camera(1);
+    camera.push_back(DataTag(50000, Bytes(64'300, 1)));
+    Folder.Write("photo.jpg", MakePhoto(Stored, {camera, Page(800)}));
+    ASSERT_TRUE(Rotate(2));
+    EXPECT_TRUE(Header().ExifThumbnail->IsEmpty());
+    EXPECT_EQ(Header().ExifMake, "Maker");
+}
+
+TEST_F(Rotation, NudgesTheDateOfACamerasFileOnly) {
+    constexpr std::chrono::sys_seconds kMinute{1'600'000'020s};
+    for (const auto& [before, after] : {std::pair(41s, 38s), {12s, 14s}}) {
+        SetFileDate(Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(1)})), kMinute + before);
+        ASSERT_TRUE(Rotate(2));
+        EXPECT_EQ(GetFileDate(Photo), kMinute + after);
+    }
+    SetFileDate(Folder.Write("photo.jpg", MakeJpeg(Stored)), kMinute);
+    ASSERT_TRUE(Rotate(2));
+    EXPECT_GT(GetFileDate(Photo), kMinute + 1h);
+}
+
+TEST_F(Rotation, LeavesAFileThatItCannotTurnAsItWas) {
+    const Bytes whole = MakeJpeg(Stored);
+    for (const Bytes& file :
+         {CutTo(whole.size() - 100, whole), BytesOf("not a picture"), MakeJpeg(Solid({4, 4}, kBlack))}) {
+        Folder.Write("photo.jpg", file);
+        EXPECT_FALSE(Rotate(3));
+        EXPECT_EQ(ReadFile(Photo), file);
+        EXPECT_THAT(Folder.Names(), testing::ElementsAre("photo.jpg"));
+    }
+}
+
+TEST_F(Rotation, SurvivesEveryFaultOfTheDisk) {
+    Folder.Write("photo.jpg", MakeJpeg(Gradient({8, 8})));
+    ExpectFileSurvivesFaults(Folder, "photo.jpg", [&] { return Rotate(3); });
+    // The turn that undoes the orientation takes a road of its own.
+    Folder.Write("photo.jpg", MakePhoto(Solid({200, 8}, kBlack), {Camera(6)}));
+    ExpectFileSurvivesFaults(Folder, "photo.jpg", [&] { return Rotate(1); });
+}
+
+TEST_F(Rotation, RewritesTheExifBlockFromTheRecord) {
+    Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(6)}));
+    TImageIO io;
+    io.ParamsFromFile(Photo.u16string());
+    io.Params.ExifMake = "Another maker";
+    ASSERT_TRUE(io.RewriteJpegEXIF(Photo.u16string()));
+    EXPECT_EQ(Header().ExifMake, "Another maker");
+
+    TMemoryStream withoutPlace(MakeJpeg(Stored, {.Coding = JpegRecipe::Rgb})), copy;
+    EXPECT_FALSE(io.ReplaceJpegEXIF(withoutPlace, copy));
+}
+
+TEST(JpegTransform, TrimsCropsAndDropsColor) {
+    using enum JpegTransformCode;
+    const std::pair<JpegTransformOptions, std::optional<TSize>> cases[] = {
+        {{Rotate90}, TSize{80, 100}},
+        {{Transpose}, TSize{90, 100}},
+        {{MirrorLeftRight}, TSize{96, 90}},
+        {{.Transform = Rotate180, .Grayscale = true}, TSize{96, 88}},
+        {{.Transform = Crop, .CopyMarkers = MarkerCopy::None, .CropRect = {20, 20, 59, 59}}, TSize{48, 48}},
+        {{.Transform = Crop, .CropRect = {20, 85, 999, 999}}, TSize{80, 10}},
+        {{.Transform = Crop, .CropRect = {100, 0, 120, 10}}, std::nullopt},
+    };
+    const Picture picture = Gradient({100, 90});
+    for (const auto& [options, size] : cases) {
+        TMemoryStream source(MakeJpeg(picture, {.Subsampled = true, .Markers = {{kMarkerComment, {'x'}}}})), result;
+        SilentProgress progress;
+        JpegLosslessTransformStream(source, result, progress, options);
+        ASSERT_EQ(progress.Aborted(), !size);
+        if (!size) continue;
+        const Picture found = DecodeWithLibjpeg(result.Memory());
+        EXPECT_EQ(found.Size, size);
+        EXPECT_EQ(MarkersOf(result.Memory()).size(), options.CopyMarkers == MarkerCopy::None ? 1u : 2u);
+        EXPECT_EQ(found.At(0, 0) == MakeGray(found.At(0, 0).G), options.Grayscale);
+        const Bgr corner = picture.At(options.CropRect.Left / 16 * 16, options.CropRect.Top / 16 * 16);
+        EXPECT_TRUE(options.Transform != Crop || LooksLike(Solid({1, 1}, found.At(0, 0)), Solid({1, 1}, corner), 8));
+    }
+}
+
+TEST(JpegCopy, ReplacesOnlyTheExifBlock) {
+    const Bytes start = {0xFF, 0xD8, 0xFF, 0xFF, 0xE0, 0, 3, 'J'}, old = {0xFF, 0xE1, 0, 6, 'E', 'x', 'i', 'f'};
+    const Bytes picture = {0xFF, 0xDA, 0, 2, 7, 0xFF, 0, 0xFF, 0xD0, 0xFF, 0xD9}, trailer = {0xFF, 0x02};
+    const auto copy = [](const Bytes& file) {
+        TMemoryStream source(file), result;
+        SilentProgress progress;
+        return JpegReplaceExifCopy(source, result, AsBytes("N"), ExifBlocks::All, progress) ? result.Release()
+                                                                                            : Bytes();
+    };
+    EXPECT_EQ(copy(Join({start, old, old, picture, trailer})),
+              Join({start, {0xFF, 0xE1, 0, 3, 'N'}, picture, trailer}));
+    EXPECT_EQ(copy(Join({start, trailer, picture})), Bytes()) << "no such marker";
+    EXPECT_EQ(copy(Join({start, CutTo(6, old)})), Bytes()) << "segment cut short";
+
+    TMemoryStream twoPictures(Join({start, picture, start, picture}));
+    EXPECT_EQ(JpegStreamLength(twoPictures), std::ssize(start) + std::ssize(picture));
+}
+
+}  // namespace
+}  // namespace velk
