@@ -1,5 +1,6 @@
 // velk_fuzz --target=NAME [libFuzzer's options] [folders to grow, or files to replay]
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <velk/image.h>
 
@@ -24,8 +25,9 @@ public:
         : target_(target),
           path_(std::filesystem::temp_directory_path() /
                 ("velk-fuzz-" + std::to_string(getpid()) + "." + std::string(target.Extension))) {
+        // libFuzzer reads the counters of each module that it has seen, so none may ever be unloaded.
         for (const char* module : {"VelkImaging.so", "IJL15.DLL", "VelkRAW.DLL"})
-            modules_.emplace_back(LibraryFolder() + module);
+            dlopen((LibraryFolder() + module).c_str(), RTLD_NOW | RTLD_NODELETE);
         VelkInit();
     }
     Runner(const Runner&) = delete;
@@ -41,8 +43,6 @@ public:
 private:
     const Target& target_;
     std::filesystem::path path_;
-    // libFuzzer reads the counters of each module that it has seen, so none may ever be unloaded.
-    std::vector<SharedLibrary> modules_;
 };
 
 const Target& ChosenTarget(std::span<char*> arguments) {

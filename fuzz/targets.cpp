@@ -1,12 +1,11 @@
 #include "targets.h"
 
-#include <velk/image.h>
-
-#include "codecs/tiff/exif_parser.h"
+#include "codecs/jpeg/jpeg_transform.h"
 #include "front/companions/ijl_decoder.h"
 #include "front/loading/scaled_loading.h"
 #include "front/raw/raw_report.h"
 #include "front/report/exif_report.h"
+#include "front/rotation.h"
 #include "io/image_io.h"
 #include "picture/pcd_graphic.h"
 #include "picture/png/png_picture.h"
@@ -14,7 +13,6 @@
 #include "picture/psp/psp_graphic.h"
 #include "picture/sgi_graphic.h"
 #include "picture/wbmp_image.h"
-#include "platform/graphics/dib_decoder.h"
 #include "platform/imaging/imaging_module.h"
 #include "platform/metafile/metafile.h"
 #include "platform/streams/memory_stream.h"
@@ -24,6 +22,9 @@ namespace {
 
 constexpr int kMostPages = 3;
 constexpr TSize kThumbnailBox{48, 32};
+
+// Options hang on the input's length, so that every input stays a plain picture file.
+int Choice(const Input& input, size_t count) { return static_cast<int>(input.Data.size() % count); }
 
 void ReadHeader(const Input& input) {
     TMemoryViewStream stream(input.Data);
@@ -59,8 +60,28 @@ void ReportRaw(const Input& input) { BuildRawExifSummary(input.FileName); }
 
 void LoadWithSecondDecoder(const Input& input) {
     TBitmap bitmap;
-    ReadJpegIJL(bitmap, input.FileName, static_cast<int>(input.Data.size() % 4));
+    ReadJpegIJL(bitmap, input.FileName, Choice(input, 4));
 }
+
+void Transform(const Input& input) {
+    constexpr size_t kCodeCount = static_cast<size_t>(JpegTransformCode::Rotate270) + 1;
+    TMemoryViewStream source(input.Data);
+    TMemoryStream result;
+    TAbortFlag aborted = false;
+    JpegLosslessTransformStream(source, result, TProgressRecord(aborted),
+                                {.Transform = static_cast<JpegTransformCode>(Choice(input, kCodeCount)),
+                                 .Grayscale = Choice(input, 5) == 0,
+                                 .CropRect = {9, 17, 40, 33},
+                                 .UpdateExif = Choice(input, 2) == 0});
+}
+
+void CopyAsUpright(const Input& input) {
+    TMemoryViewStream source(input.Data);
+    TMemoryStream result;
+    CopyJpegAsUpright(source, result);
+}
+
+void RotateFile(const Input& input) { JpegLosslessRotateFile(input.FileName, Choice(input, 7)); }
 
 template <class Graphic, bool ColorsOnly = false>
 void LoadGraphic(const Input& input) {
@@ -101,9 +122,9 @@ void LoadWithSystemDecoder(const Input& input) {
     }
 }
 
-// The two ways hit different rounding: at the size of the header, and squeezed into a small one.
+// Drawing at the header's size is slow, so most inputs are squeezed into a thumbnail instead.
 void PlayMetafile(const Input& input) {
-    if (input.Data.size() % 8 == 0) return LoadWithSystemDecoder(input);
+    if (Choice(input, 8) == 0) return LoadWithSystemDecoder(input);
     LoadGraphic<TMetafile>(input);
 }
 
@@ -112,8 +133,9 @@ void PlayMetafile(const Input& input) {
 std::span<const Target> Targets() {
     static const Target kTargets[] = {
         {"jpeg", "jpg", {ReadHeader, LoadNative, ShowThumbnail, ReportExif, LoadWithSecondDecoder}},
+        {"transform", "jpg", {Transform, CopyAsUpright, RotateFile}},
         {"tiff", "tif", {ReadHeader, LoadPages, LoadNative, ReportExif}},
-        {"rasters", "cur", {ReadHeader, LoadPages, LoadNative}},
+        {"rasters", "gif", {ReadHeader, LoadPages, LoadNative}},
         {"png", "png", {ShowThumbnail, LoadGraphic<TPngPicture>, RewritePng}},
         {"pictures",
          "psd",

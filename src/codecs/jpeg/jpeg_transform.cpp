@@ -5,6 +5,7 @@
 #include "codecs/jpeg/jpeg_metadata.h"
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/reading.h"
 #include "codecs/tiff/exif_editor.h"
 #include "core/pixels/resample.h"
 #include "platform/streams/memory_stream.h"
@@ -40,6 +41,7 @@ void Transform(TStream& source, TStream& destination, const TProgressRecord& pro
     JpegStreamDest(result, destination);
     original.SaveAllMarkers();
     jpeg_read_header(&original, TRUE);
+    RequireSaneSize(original.image_width, original.image_height);
 
     CoefficientMover mover(original, options);
     mover.MoveTo(result);

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/base/byte_reader.h"
+#include "platform/graphics/dib_section.h"
 #include "platform/jpeg/jpeg_cost.h"
 
 namespace velk::imaging {
@@ -19,7 +20,8 @@ constexpr size_t kJbigSizeFields = 12;
 struct Allowance {
     double Free, PerFileByte;
     bool Covers(double amount, const TiffFile& file) const {
-        return amount <= Free + PerFileByte * static_cast<double>(file.Size());
+        // A build for smaller pictures gives less away as well.
+        return amount <= std::min(Free, 2.0 * kMaxPictureBytes) + PerFileByte * static_cast<double>(file.Size());
     }
 };
 constexpr Allowance kPixelAllowance = {3e8, 256};
