@@ -1,29 +1,23 @@
 #include "io/jpeg_markers.h"
 
 #include "codecs/tiff/exif_builder.h"
+#include "core/metadata/photoshop_resource.h"
 #include "core/metadata/xmp.h"
-#include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
 
 namespace velk {
 namespace {
 
-constexpr std::string_view kResolutionResource = "8BIM\x03\xED";
 constexpr uint16_t kInches = 1;
 
 bool FitsSegment(ByteView block) { return !block.empty() && block.size() <= kMaxSegmentPayload; }
 
 bool IsXmpBlock(ByteView payload) { return FindXmpPacket(payload).has_value(); }
 
-// Empty when the payload has no resolution resource. Throws EBadData for one that is cut short.
+// Empty when the payload has no resolution resource whose header is whole.
 ByteSpan ResolutionDataOf(ByteSpan payload) {
-    const size_t start = AsText(payload).find(kResolutionResource);
-    if (start == std::string_view::npos) return {};
-    ByteReader in = ByteReader(payload).At(start + kResolutionResource.size());
-    // The name is padded so that it comes to an even size with its length byte.
-    in.Skip(in.U8() | 1);
-    const uint32_t size = in.U32BE();
-    return payload.last(in.Left()).first(std::min<size_t>(size, in.Left()));
+    const std::optional<PhotoshopResource> resource = FindPhotoshopResource(payload, kResolutionResource);
+    return resource ? payload.subspan(resource->Offset, resource->Size) : ByteSpan();
 }
 
 void PatchJpegResolutionResource(TImageParams& params) {
@@ -32,7 +26,7 @@ void PatchJpegResolutionResource(TImageParams& params) {
     ByteWriter resolution;
     for (const int dpi : {params.DpiX, params.DpiY})
         resolution.U32BE(static_cast<uint32_t>(dpi) << 16).U16BE(kInches).U16BE(kInches);
-    const ByteSpan data = Attempt([&] { return ResolutionDataOf(params.JpegMarkerList.GetData(*index)); });
+    const ByteSpan data = ResolutionDataOf(params.JpegMarkerList.GetData(*index));
     if (data.size() >= resolution.Size()) CopyBytes(resolution.View(), data);
 }
 

@@ -44,6 +44,11 @@ TEST(IptcList, WritesBothFormsAndReadsThemBack) {
     ASSERT_TRUE(copy.LoadFromBlock(list.SaveToBlock(true)));
     EXPECT_TRUE(std::ranges::equal(copy.Items(), list.Items().subspan(1)));
     EXPECT_FALSE(copy.ListChanged);
+
+    TIptcList markerInSize;
+    markerInSize.AddItem(2, 120, Bytes(0x1C05 - 5, 'c'));
+    ASSERT_TRUE(copy.LoadFromBlock(markerInSize.SaveToBlock(true)));
+    EXPECT_TRUE(std::ranges::equal(copy.Items(), markerInSize.Items()));
 }
 
 TEST(IptcList, KeepsWhatCameBeforeTheDamage) {

@@ -117,6 +117,16 @@ TEST(Resample, WorksOutTheTargetSizeAndCarriesAlpha) {
         EXPECT_EQ(PictureOf(target), Solid(expected, MakeGray(128)));
         EXPECT_EQ(AlphaOf(target), Solid(expected, kBlack));
     }
+
+    const std::tuple<TPixelFormatKind, TPixelFormatKind, std::string_view> formats[] = {
+        {px1Bit, pxRGB24, "K\x7FWW/K\x7FWW"}, {px8Palette, px8Palette, "RRGG/RRGG"}};
+    for (const auto& [from, to, expected] : formats) {
+        TImageContainer source, target;
+        Paint(source, Sketch(from == px1Bit ? "KW" : "RG"), from);
+        ResampleToSize(source, target, 4, 2);
+        EXPECT_EQ(target.GetPixelFormat(), to);
+        EXPECT_EQ(PictureOf(target), Sketch(expected));
+    }
 }
 
 }  // namespace

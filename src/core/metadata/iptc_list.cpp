@@ -1,5 +1,6 @@
 #include "core/metadata/iptc_list.h"
 
+#include "core/metadata/photoshop_resource.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
 
@@ -9,7 +10,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kPhotoshopSignature = "Photoshop 3.0";
-constexpr std::string_view kIptcResource = "8BIM\x04\x04";
 constexpr std::string_view kRecordVersionDataset = "\x1C\x02\x00\x00\x02\x00\x02"sv;
 constexpr uint8_t kTagMarker = 0x1C;
 constexpr size_t kDatasetHeaderSize = 5;
@@ -29,10 +29,16 @@ void WriteDataset(const TIptcList::Item& item, ByteWriter& out) {
 
 ByteView FindDatasets(ByteView block) {
     const std::string_view text = AsText(block);
-    size_t start = text.starts_with(kPhotoshopSignature) ? text.find(kIptcResource) : 0;
+    size_t start = 0;
+    if (text.starts_with(kPhotoshopSignature)) {
+        // Past the resource's size, whose bytes may look like a tag marker: sizes from 7168 to 7423 have one.
+        const std::optional<PhotoshopResource> resource = FindPhotoshopResource(block, kIptcResource);
+        if (!resource) return {};
+        start = resource->Offset;
+    }
     start = text.find(kTagMarker, start);
     if (start == std::string_view::npos) return {};
-    // The resource's size may end in the same byte as a dataset begins with.
+    // Whatever comes before the datasets may end in a tag marker too.
     return block.subspan(std::min(text.find_first_not_of(kTagMarker, start), text.size()) - 1);
 }
 
@@ -57,7 +63,9 @@ Bytes TIptcList::SaveToBlock(bool wrapped) const {
 
     ByteWriter block;
     if (wrapped) {
-        block.Text(kPhotoshopSignature).U8(0).Text(kIptcResource).U16BE(0).U32BE(datasets.Size());
+        // The zero word is an empty name and its pad byte.
+        block.Text(kPhotoshopSignature).U8(0).Text(kResourceSignature).U16BE(kIptcResource).U16BE(0);
+        block.U32BE(datasets.Size());
     } else {
         block.Text(kRecordVersionDataset);
     }

@@ -54,7 +54,7 @@ public:
     void ClearAll() { markers_.clear(); }
 
     // Into writing order: by type, with EXIF as the first APP1 and the pieces of a profile in sequence. Other markers
-    // of one type keep their order.
+    // of one type keep their order, for a large block of Photoshop resources goes on from one segment into the next.
     void SortMarkers();
 
 private:

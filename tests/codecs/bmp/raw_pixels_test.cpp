@@ -11,6 +11,7 @@ TEST_F(RawPixels, FollowTheRecordsLayout) {
         {{.RawChannelOrder = TChannelOrder::Bgr, .RawRowAlign = 32}, pxRGB24, {0, 0, 255, 9, 0, 255, 255, 9}},
         {{.RawPlanar = true, .RawHeaderSize = 2}, pxRGB24, {9, 9, 255, 255, 0, 255, 0, 0}},
         {{.RawPlanar = true}, pxRGB48, {255, 255, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0}},
+        {{.RawChannelOrder = TChannelOrder::Bgr}, pxRGB48, {0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 255, 255}},
     };
     for (const auto& [fields, format, data] : cases) {
         static_cast<RawPixelFields&>(IO.Params) = fields;
