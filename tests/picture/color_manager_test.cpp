@@ -64,10 +64,11 @@ TEST(ColorManager, ConvertsRows) {
 }
 
 TEST(ColorManager, LabGraysFollowTheTransferCurve) {
-    for (int lightness = 8; lightness <= 100; ++lightness) {
+    for (int lightness = 0; lightness <= 100; ++lightness) {
         const Bytes pixel = Convert({"", {schCIELab}, {schBGR}, {}, {{uint8_t(lightness), 0, 0}}, 1, Bytes(3)});
-        const double linear = std::pow((lightness + 16) / 116.0, 3);
-        EXPECT_EQ(pixel[1], std::lround(255 * (1.055 * std::pow(linear, 1 / 2.4) - 0.055))) << lightness;
+        const double linear = lightness < 8 ? lightness / 903.3 : std::pow((lightness + 16) / 116.0, 3);
+        const double shown = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        EXPECT_EQ(pixel[1], std::lround(255 * shown)) << lightness;
     }
 }
 
