@@ -215,6 +215,7 @@ TEST(PngReading, LoadsNamedFilesAndLeavesTheBitmapAloneOnFailure) {
     TBitmap bitmap = BitmapOf(Sketch("R"));
     EXPECT_FALSE(LoadPNGToBitmap(bitmap, cut.u16string()));
     EXPECT_FALSE(LoadPNGToBitmap(bitmap, (folder / "missing.png").u16string()));
+    EXPECT_FALSE(TPngPicture().CopyToBitmap(bitmap));
     EXPECT_EQ(PictureOf(bitmap), Sketch("R"));
     EXPECT_TRUE(LoadPNGToBitmap(bitmap, sound.u16string()));
     EXPECT_EQ(PictureOf(bitmap), Sketch("ab/cd"));
