@@ -50,7 +50,11 @@ void TPictureGraphic::SetColorLayouts(const TColorLayout& target, TColorOptionSe
     ColorManager.SourceOptions() = sourceOptions;
     ColorManager.SetSource(ImageProperties.Layout());
     ColorManager.SetTarget(target);
-    if (!ColorManager.TargetPixelFormat()) throw EInvalidGraphic(kInvalidPixelFormat);
+    // An index or a gray level fills a pixel by itself, so further samples would leave the rest of each pixel
+    // unwritten.
+    const bool singleSample = target.Scheme == schIndexed || target.Scheme == schGray;
+    if (!ColorManager.TargetPixelFormat() || (singleSample && target.SamplesPerPixel != 1))
+        throw EInvalidGraphic(kInvalidPixelFormat);
 }
 
 void TPictureGraphic::AllocateTarget() {

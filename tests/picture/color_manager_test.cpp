@@ -40,6 +40,7 @@ TEST(ColorManager, ConvertsRows) {
         {"planes with alpha", rgba, bgra, {}, {{1, 5}, {2, 6}, {3, 7}, {4, 8}}, 2, {3, 2, 1, 4, 7, 6, 5, 8}},
         {"gamma spares alpha", bgra, bgra, {.ApplyGamma = true}, {{0, 128, 255, 128}}, 1, {0, 186, 255, 128}},
         {"big-endian words", {schBGR, 16}, {schRGB}, swap, {{255, 0, 0, 255, 255, 255}}, 1, {255, 0, 254}},
+        {"little-endian words", {schRGB, 16}, bgr, {}, {{0, 255, 255, 255, 0, 128}}, 1, {127, 255, 254}},
         {"to words", {schRGB}, {schRGB, 16}, {}, {{1, 2, 3}}, 1, {1, 1, 2, 2, 3, 3}},
         {"no form for 4 bits", {schRGB, 4}, bgr, {}, {{1, 2, 3}}, 1, {kOld, kOld, kOld}},
         {"masked", {schRGB}, bgr, {}, {{1, 4}, {2, 5}, {3, 6}}, 3, {3, 2, 1, kOld, kOld, kOld, 6, 5, 4}, 0xAA},
@@ -64,10 +65,11 @@ TEST(ColorManager, ConvertsRows) {
 }
 
 TEST(ColorManager, LabGraysFollowTheTransferCurve) {
-    for (int lightness = 8; lightness <= 100; ++lightness) {
+    for (int lightness = 0; lightness <= 100; ++lightness) {
         const Bytes pixel = Convert({"", {schCIELab}, {schBGR}, {}, {{uint8_t(lightness), 0, 0}}, 1, Bytes(3)});
-        const double linear = std::pow((lightness + 16) / 116.0, 3);
-        EXPECT_EQ(pixel[1], std::lround(255 * (1.055 * std::pow(linear, 1 / 2.4) - 0.055))) << lightness;
+        const double linear = lightness < 8 ? lightness / 903.3 : std::pow((lightness + 16) / 116.0, 3);
+        const double shown = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        EXPECT_EQ(pixel[1], std::lround(255 * shown)) << lightness;
     }
 }
 

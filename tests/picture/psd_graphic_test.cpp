@@ -39,6 +39,8 @@ TEST(PsdGraphic, DecodesOrRefuses) {
         {"deflated", Psd{.Compression = 2}.With(redGreen), std::nullopt},
         {"unknown mode", Psd{.Mode = 5}.With(redGreen), std::nullopt},
         {"gray with alpha", Psd{1, 2}.With(redGreen), std::nullopt},
+        {"gray with three channels", Psd{1, 3}.With(redGreen), std::nullopt},
+        {"indexed with four channels", Psd{2, 4, 8, {2, 1}, 0, 1, redGreen}.With(Bytes(8)), std::nullopt},
         {"CMYK without black", Psd{4, 3}.With(Bytes(8)), std::nullopt},
         {"1-bit colour", Psd{.Depth = 1}.With(redGreen), std::nullopt},
         {"32 bits", Psd{.Depth = 32}.With(Bytes(24)), std::nullopt},

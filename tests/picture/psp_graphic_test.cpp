@@ -102,7 +102,8 @@ TEST(PspGraphic, DecodesOrRefuses) {
     for (const GraphicCase& c : cases) EXPECT_EQ(DecodeAs<TPSPGraphic>(c.File), c.Expected) << c.Name;
 
     EXPECT_TRUE(Probes<TPSPGraphic>(cases[0].File));
-    EXPECT_EQ(LoadErrorOf<TPSPGraphic>(Psp{48}.Of({})), "文件PSP中存在无效色彩格式.");
+    EXPECT_EQ(LoadErrorOf<TPSPGraphic>(Psp{2}.Of({})), "文件PSP中存在无效色彩格式.");
+    EXPECT_EQ(LoadErrorOf<TPSPGraphic>(Psp{48}.Of({})), "色深无效. 必须是1, 2, 4, 8 or 16.");
     EXPECT_EQ(LoadErrorOf<TPSPGraphic>(gray.With(gray.Layer({{0, {1, 2}}}), gray.Palette(257, Bytes(1028)))),
               "不能加载图片. 无效或异常的 PSP 图片格式.");
 }

@@ -43,6 +43,10 @@ TEST(SgiGraphic, DecodesOrRefuses) {
     EXPECT_EQ(LoadErrorOf<TSGIGraphic>(Verbatim(1, {1, 1}, 2, {1, 2})), "无效的像素格式");
     EXPECT_TRUE(Probes<TSGIGraphic>(cases[0].File));
     EXPECT_FALSE(Probes<TSGIGraphic>(Verbatim(3, {1, 1}, 1, {1, 2, 3})));
+
+    const ScratchFolder folder;
+    EXPECT_TRUE(TSGIGraphic().ProbeFile(folder.Write("a.sgi", cases[0].File).u16string()));
+    EXPECT_THROW(TSGIGraphic().ProbeFile((folder / "missing.sgi").u16string()), Exception);
 }
 
 TEST(SgiGraphic, KeepsAlphaReportsProgressAndCanBeAssigned) {

@@ -41,6 +41,15 @@ TEST(WbmpImage, SavesABitmapAndShowsItInItsOwnColors) {
     TBitmap shown;
     image.AssignTo(shown);
     EXPECT_EQ(PictureOf(shown), Sketch("KR"));
+    EXPECT_EQ(image.GetPalette(), (std::vector<Bgr>{kBlack, MakeRGB(255, 0, 0)}));
+
+    TWBMPImage copy;
+    LoadBytes(copy, {7, 3, 1, 1, 0});
+    copy.Assign(image);
+    const TWBMPFile& copied = copy.FileData();
+    const std::vector<uint32_t> fields = {copied.TypeField, copied.FixHeader, copied.Width, copied.Height};
+    EXPECT_EQ(fields, (std::vector<uint32_t>{7, 3, 2, 1}));
+    EXPECT_EQ(copied.Data, Bytes{0x40});
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ void TPngPicture::Assign(const TBitmap& source) {
 }
 
 void TPngPicture::AssignTo(TBitmap& target) const {
+    // An empty picture would leave an empty bitmap, which would look like a picture that was converted.
+    if (!HasHeader()) ThrowPngError<EPNGHeaderNotPresent>();
     target.TransparentColor = TransparentColorFor(target, *this);
     target.SetPixelFormat(pf24bit);
     target.SetSize(GetSize());

@@ -137,6 +137,8 @@ bool TPSPGraphic::ReadImageInfo(TStream& stream, unsigned imageIndex) {
 
 void TPSPGraphic::LoadFromStream(TStream& stream) {
     if (!BeginLoad(stream) || ImageProperties.Compression == TCompressionKind::Unknown) RaiseInvalidImage(kFormatName);
+    // The colour manager is told the sample size first, and refuses one beyond its range in its own words.
+    ColorManager.SetSource(ImageProperties.Layout());
     const int bits = ImageProperties.BitsPerSample;
     if (bits != 1 && bits != 4 && bits != 8) RaiseGraphicError(kInvalidColorFormat, kFormatName);
 

@@ -14,31 +14,38 @@ TEST(PngDrawing, MatchesTheKeyOnTheFilesOwnSamples) {
         const char* Name;
         Bytes Chunks;
         const char* Drawn;
+        Bgr Key;  // The colour of the pixels that vanish, as the picture reports it.
         bool SurvivesSaving = true;
     };
     const Case cases[] = {
-        {"2-bit gray", Join({Ihdr({2, 1}, 2, Gray), Chunk("tRNS", {0, 2}), Idat({0, 0b10'11'0000})}), "BW"},
-        {"bits above the depth", Join({Ihdr({2, 1}, 1, Gray), Chunk("tRNS", {0, 255}), Idat({0, 0x80})}), "BK"},
-        {"16-bit gray", Join({Ihdr({2, 1}, 16, Gray), Chunk("tRNS", {'a', 1}), Idat({0, 'a', 1, 1, 'a'})}), "B\1"},
+        {"2-bit gray", Join({Ihdr({2, 1}, 2, Gray), Chunk("tRNS", {0, 2}), Idat({0, 0b10'11'0000})}), "BW",
+         MakeGray(170)},
+        {"bits above the depth", Join({Ihdr({2, 1}, 1, Gray), Chunk("tRNS", {0, 255}), Idat({0, 0x80})}), "BK", kWhite},
+        {"16-bit gray", Join({Ihdr({2, 1}, 16, Gray), Chunk("tRNS", {'a', 1}), Idat({0, 'a', 1, 1, 'a'})}), "B\1",
+         MakeGray('a')},
         {"another low byte", Join({Ihdr({2, 1}, 16, Gray), Chunk("tRNS", {'a', 1}), Idat({0, 'a', 1, 'a', 2})}), "Ba",
-         false},
+         MakeGray('a'), false},
         {"8-bit RGB", Join({Ihdr({2, 1}, 8, Rgb), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), Idat({0, 1, 2, 3, 0, 0, 0})}),
-         "BK"},
+         "BK", MakeRGB(1, 2, 3)},
         {"interlaced 16-bit RGB",
          Join({Ihdr({2, 1}, 16, Rgb, 1), Chunk("tRNS", {0, 1, 0, 2, 0, 3}),
                Idat({0, 0, 1, 0, 2, 0, 4, 0, 0, 1, 0, 2, 0, 3})}),
-         "KB", false},
+         "KB", kBlack, false},
         {"colours that gamma makes equal",
-         Join({Ihdr({2, 1}, 8, Rgb), Gama(10000), Chunk("tRNS", Bytes(6)), Idat({0, 0, 0, 0, 1, 1, 1})}), "BK", false},
+         Join({Ihdr({2, 1}, 8, Rgb), Gama(10000), Chunk("tRNS", Bytes(6)), Idat({0, 0, 0, 0, 1, 1, 1})}), "BK", kBlack,
+         false},
         {"a key that gamma and back does not return",
-         Join({Ihdr({2, 1}, 8, Rgb), Gama(10000), Chunk("tRNS", Bytes(6)), Idat({0, 0, 0, 0, 255, 0, 0})}), "BR"},
+         Join({Ihdr({2, 1}, 8, Rgb), Gama(10000), Chunk("tRNS", Bytes(6)), Idat({0, 0, 0, 0, 255, 0, 0})}), "BR",
+         kBlack},
         {"two entries of one colour",
-         Join({Ihdr({3, 1}, 2, Palette), kRedRedGreen, Chunk("tRNS", {255, 0}), Idat({0, 0b00'01'10'00})}), "RBG"},
+         Join({Ihdr({3, 1}, 2, Palette), kRedRedGreen, Chunk("tRNS", {255, 0}), Idat({0, 0b00'01'10'00})}), "RBG",
+         MakeRGB(255, 0, 0)},
     };
     for (const Case& c : cases) {
         const auto picture = Opened(PngFile({c.Chunks}));
         EXPECT_EQ(picture->TransparencyKind(), PngTransparency::SingleColor) << c.Name;
         EXPECT_EQ(OverBlue(*picture), Sketch(c.Drawn)) << c.Name;
+        EXPECT_EQ(picture->TransparentColor(), ToPlatformColor(c.Key)) << c.Name;
         if (!c.SurvivesSaving) continue;
         EXPECT_EQ(OverBlue(*Opened(Saved(*picture))), Sketch(c.Drawn)) << c.Name;
     }

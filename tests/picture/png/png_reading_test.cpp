@@ -188,6 +188,26 @@ TEST(PngReading, InflatesTextWithinOneAllowanceForTheWholeFile) {
     EXPECT_THAT(sizes, ElementsAre(0, 0, 9 << 20, 0));
 }
 
+TEST(PngReading, TakesTextOnlyFromChunksLongEnoughToHoldIt) {
+    struct Case {
+        const char* Type;
+        Bytes Data;
+        std::string Keyword, Text;
+    };
+    const Case cases[] = {
+        {"tEXt", {'k', 0, 'v'}, "k", "v"},
+        {"tEXt", {'k', 'v'}, "", ""},
+        {"zTXt", {'k', 0, 0}, "k", std::string(1, '\0')},
+        {"zTXt", Join({{'k', 0, 0}, Deflated({'v'})}), "k", "v"},
+    };
+    for (const Case& c : cases) {
+        const auto picture = Opened(PngFile({kGrayHeader, Chunk(c.Type, c.Data), kGrayData}));
+        const auto& text = dynamic_cast<const TChunktEXt&>(*picture->ChunkItems[1]);
+        EXPECT_EQ(text.Keyword, c.Keyword) << c.Type << c.Data.size();
+        EXPECT_EQ(text.Text, c.Text) << c.Type << c.Data.size();
+    }
+}
+
 TEST(PngReading, LoadsNamedFilesAndLeavesTheBitmapAloneOnFailure) {
     const ScratchFolder folder;
     const auto sound = folder.Write("图.png", PngFile({kGrayHeader, kGrayData}));
@@ -195,6 +215,7 @@ TEST(PngReading, LoadsNamedFilesAndLeavesTheBitmapAloneOnFailure) {
     TBitmap bitmap = BitmapOf(Sketch("R"));
     EXPECT_FALSE(LoadPNGToBitmap(bitmap, cut.u16string()));
     EXPECT_FALSE(LoadPNGToBitmap(bitmap, (folder / "missing.png").u16string()));
+    EXPECT_FALSE(TPngPicture().CopyToBitmap(bitmap));
     EXPECT_EQ(PictureOf(bitmap), Sketch("R"));
     EXPECT_TRUE(LoadPNGToBitmap(bitmap, sound.u16string()));
     EXPECT_EQ(PictureOf(bitmap), Sketch("ab/cd"));

@@ -43,9 +43,10 @@ TEST(PngWriting, RecordsABitmapsTransparentColor) {
 }
 
 TEST(PngWriting, WritesACopyAsTheFileCameApartFromChromaticities) {
-    const Bytes before = Join({Ihdr({1, 1}, 8, Rgb), Gama(100000), Chunk("PLTE", {1, 2, 3}), Chunk("prVt", {7}),
-                               Chunk("pHYs", {0, 0, 1, 2, 0, 0, 3, 4, 1}), Chunk("tIME", {7, 208, 1, 2, 3, 4, 5}),
-                               Chunk("tEXt", {'k', 0, 'a', 0, 'b'})});
+    const Bytes before =
+        Join({Ihdr({1, 1}, 8, Rgb), Gama(100000), Chunk("PLTE", {1, 2, 3}), Chunk("tRNS", {0, 1, 0, 2, 0, 3}),
+              Chunk("prVt", {7}), Chunk("pHYs", {0, 0, 1, 2, 0, 0, 3, 4, 1}), Chunk("tIME", {7, 208, 1, 2, 3, 4, 5}),
+              Chunk("tEXt", {'k', 0, 'a', 0, 'b'})});
     const Bytes longText(10'000, 'x');
     const auto original = Opened(PngFile({before, Chunk("cHRM", Bytes(32)), Idat({0, 10, 20, 30}),
                                           Chunk("zTXt", Join({{'k', 0, 0}, Deflated(longText)}))}));

@@ -99,11 +99,10 @@ void TChunktRNS::WriteChunk(TStream& stream) {
 }
 
 TColor TChunktRNS::TransparentColor() const {
-    const TLevelTable& gamma = OwnerImage.GammaLut;
+    // The key as the store holds it, so that the colour is that of the pixels which the key makes transparent.
     switch (Header().HeaderData.ColorType) {
-        case PngColorType::Gray: return ToPlatformColor(EntryOrBlack(Header().DibPalette, TrnsBytes[1]));
-        case PngColorType::Rgb:
-            return ToPlatformColor(MakeRGB(gamma[TrnsBytes[1]], gamma[TrnsBytes[3]], gamma[TrnsBytes[5]]));
+        case PngColorType::Gray: return ToPlatformColor(EntryOrBlack(Header().DibPalette, StoredKeySample(0)));
+        case PngColorType::Rgb: return ToPlatformColor(StoredKeyColor());
         case PngColorType::Palette: {
             const size_t index = std::ranges::find(TrnsBytes, 0) - TrnsBytes.begin();
             return index < ChunkData.size() ? ToPlatformColor(OwnerImage.PaletteChunk().EntryColor(index)) : 0;

@@ -10,6 +10,10 @@ namespace {
 constexpr uint32_t kDensitySize = 9;
 constexpr uint32_t kTimeSize = 7;
 constexpr uint8_t kDeflateMethod = 0;
+// The least that holds any text: a keyword of one letter, its NUL and one byte, which in compressed text comes after
+// the method byte.
+constexpr uint32_t kShortestText = 3;
+constexpr uint32_t kShortestCompressedText = 4;
 
 }  // namespace
 
@@ -47,6 +51,7 @@ void TChunktEXt::CopyChunk(const TChunk& source) {
 
 void TChunktEXt::ReadChunk(PngLoad& load, uint32_t length) {
     TChunk::ReadChunk(load, length);
+    if (length < kShortestText) return;
     ByteReader in(ChunkData);
     Keyword = BeforeNul(in.Rest());
     in.TakeAtMost(Keyword.size() + 1);
@@ -62,6 +67,7 @@ void TChunktEXt::WriteWithKeyword(TStream& stream, ByteView content) {
 
 void TChunkzTXt::ReadChunk(PngLoad& load, uint32_t length) {
     TChunktEXt::ReadChunk(load, length);
+    if (length < kShortestCompressedText) return;
     ByteReader in(AsBytes(Text));
     in.TakeAtMost(sizeof kDeflateMethod);
     Text = AsText(InflateBuffer(in.Rest(), load.TextAllowance).value_or(Bytes()));
