@@ -116,6 +116,7 @@ TEST_F(ImageIO, CreatesNoFileThatNothingWrites) {
 TEST_F(ImageIO, EvensOutTheResolutionOfWhatItAcquires) {
     const std::tuple<TSize, TSize, TSize> cases[] = {{{100, 50}, {300, 150}, {100, 100}},
                                                      {{50, 100}, {150, 300}, {100, 100}},
+                                                     {{100, 49}, {300, 150}, {100, 98}},
                                                      {{100, 50}, {INT32_MAX, 2}, {100, 50}}};
     IO.AutoAdjustDPI = true;
     for (const auto& [size, dpi, expected] : cases) {
