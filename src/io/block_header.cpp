@@ -13,10 +13,10 @@ std::optional<StreamBlockHeader> PeekBlockHeader(TStream& stream) {
                              .DataStart = stream.GetPosition() + std::ssize(bytes)};
 }
 
-void WriteBlock(TStream& stream, std::string_view tag, const std::function<void()>& writeData) {
+void WriteBlock(TStream& stream, std::string_view tag, const std::function<bool()>& writeData) {
     const int64_t start = stream.GetPosition();
     stream.WriteBuffer(Bytes(StreamBlockHeader::kSize));
-    writeData();
+    if (!writeData()) return;
 
     const int64_t length = stream.GetPosition() - start - StreamBlockHeader::kSize;
     const auto restore = KeepPosition(stream);

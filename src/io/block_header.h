@@ -23,7 +23,7 @@ struct StreamBlockHeader {
 // Whatever the next twelve bytes say; none when there are fewer. The position stays.
 std::optional<StreamBlockHeader> PeekBlockHeader(TStream& stream);
 
-// Leaves room for a header, has the data written, and then fills the header in.
-void WriteBlock(TStream& stream, std::string_view tag, const std::function<void()>& writeData);
+// Leaves room for a header, has the data written, and then fills the header in, unless `writeData` says not to.
+void WriteBlock(TStream& stream, std::string_view tag, const std::function<bool()>& writeData);
 
 }  // namespace velk

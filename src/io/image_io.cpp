@@ -82,6 +82,8 @@ void TImageIO::AdjustDPI() {
     if (!MakeConsistentBitmap() || Container->IsEmpty()) return;
     if (Params.DpiX == Params.DpiY || Params.DpiX < 1 || Params.DpiY < 1) return;
 
+    // Multiplying before dividing keeps whole ratios whole: 49 rows at 150 dpi are 98 at 300, where dividing first
+    // gives 97.99... and loses a row.
     const auto stretched = [](int side, int dpi, int wantedDpi) {
         return Trunc(int64_t{side} * wantedDpi / (1.0L * dpi));
     };

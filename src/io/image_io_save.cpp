@@ -69,8 +69,7 @@ void TImageIO::SaveFile(const Road& road, WideView fileName) {
             WideString name(fileName);
             FileReplacement file(WideToAnsiPath(name));
             Save(road, file.Stream(), progress, true);
-            if (progress.Aborted()) return;
-            file.Commit();
+            if (!progress.Aborted()) file.Commit();
             if (road.Has(kAnonymousFileSave)) return;
             Params.FileName = std::move(name);
             Params.FileType = road.Format;

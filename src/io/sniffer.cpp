@@ -5,6 +5,7 @@
 #include "codecs/bmp/portable_maps.h"
 #include "codecs/jpeg/jpeg_metadata.h"
 #include "codecs/pcx/dcx.h"
+#include "codecs/pcx/pcx_format.h"
 #include "codecs/targa/targa_reader.h"
 #include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
@@ -19,14 +20,18 @@ using namespace std::string_view_literals;
 // Holds all that the probes look at in most files.
 constexpr size_t kHeadSize = 4096;
 
-// The stream starts with the signature, and holds more than just a header.
+// The stream is larger than the header, and the header, read whole from the present position, starts with the
+// signature. Near the end of a stream of several pictures the signature may fit where the header does not.
 bool HasSignature(TStream& stream, std::string_view signature, int64_t headerSize = 0) {
-    return stream.GetSize() > headerSize && AsText(stream.Peek(signature.size())) == signature;
+    const size_t readSize = std::max<size_t>(headerSize, signature.size());
+    const Bytes header = stream.Peek(readSize);
+    return stream.GetSize() > headerSize && header.size() == readSize && StartsWith(header, signature);
 }
 
 bool HasPcxHeader(TStream& stream) {
+    if (!HasSignature(stream, "\x0A", pcx::kHeaderSize)) return false;
     const Bytes start = stream.Peek(3);
-    if (stream.GetSize() <= 128 || start.size() < 3 || start[0] != 0x0A || start[1] > 5) return false;
+    if (start[1] > 5) return false;
     // A Targa file whose name has ten bytes starts the same way, but PCX has no version 1 and no coding above 1.
     return (start[1] != 1 && start[2] <= 1) || !IsTGAStream(stream);
 }

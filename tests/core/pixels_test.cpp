@@ -13,6 +13,7 @@ TEST(ConvertColor, KnowsEachKindOfRow) {
     using enum RowKind;
     const std::tuple<RowKind, Bytes, RowKind, Bytes> cases[] = {
         {Rgb, {1, 2, 3}, Bgr, {3, 2, 1}},
+        {Bgr, {1, 2, 3}, Bgr, {1, 2, 3}},
         {Bgr, {0, 0, 0}, InvertedCmyk, {0, 0, 0, 1}},
         {Bgr, {0, 64, 128}, InvertedCmyk, {255, 127, 0, 128}},
         {InvertedCmyk, {255, 0, 127, 255}, Bgr, {127, 0, 255}},

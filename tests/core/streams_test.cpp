@@ -27,6 +27,21 @@ TEST(WideFileStream, OpensOnlyRegularFilesByTheirExactName) {
     EXPECT_TRUE(WideFileExists(WideParamStr(0)));
 }
 
+TEST(WideFileStream, TakesTheAccessOfItsMode) {
+    const ScratchFolder folder;
+    const WideString name = folder.Write("a", AsBytes("xyz")).u16string();
+    EXPECT_THROW(TWideFileStream(name).WriteBuffer(AsBytes("A")), EInOutError);
+    TWideFileStream(name, FileMode::Write).WriteBuffer(AsBytes("A"));
+    EXPECT_EQ(ReadFile(folder / "a"), BytesOf("Ayz"));
+
+    TWideFileStream created(name, FileMode::Create);
+    EXPECT_EQ(created.GetSize(), 0);
+    created.WriteBuffer(AsBytes("new"));
+    created.SetPosition(0);
+    EXPECT_EQ(created.ReadToEnd(), BytesOf("new"));
+    EXPECT_THROW(TWideFileStream((folder / "missing" / "a").u16string(), FileMode::Create), ERangeError);
+}
+
 TEST(BufferedReadStream, ReadsLikeTheWrappedStreamFromItsBase) {
     TMemoryStream wrapped(BytesOf("..0123456789abcdef"));
     wrapped.SetPosition(2);

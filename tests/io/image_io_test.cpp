@@ -79,6 +79,28 @@ TEST_F(ImageIO, BlockHeadersLetPicturesFollowEachOther) {
     }
 }
 
+TEST_F(ImageIO, ACancelledSaveLeavesNoFileAndNoPcxBlock) {
+    Paint(*IO.Container, kPicture);
+    IO.OnProgress = [](void*, int, bool& cancel) { cancel = true; };
+    // A Targa save never names its file in the record.
+    for (const auto& [name, recorded] : {std::pair{"a.tif", true}, {"a.tga", false}}) {
+        IO.Params.FileName.clear();
+        IO.SaveToFile((Folder / name).u16string());
+        EXPECT_TRUE(IO.Aborting);
+        EXPECT_EQ(IO.Params.FileName, recorded ? (Folder / name).u16string() : u"") << name;
+    }
+    EXPECT_TRUE(Folder.Names().empty());
+
+    IO.StreamHeaders = true;
+    for (const auto& [format, tag] : {std::pair{FileFormat::Pcx, ""}, {FileFormat::Jpeg, "JFIF"}}) {
+        TMemoryStream stream;
+        IO.SaveToStreamFormat(stream, format);
+        EXPECT_TRUE(IO.Aborting);
+        ASSERT_GE(stream.GetSize(), 12);
+        EXPECT_EQ(BeforeNul(stream.Memory().first(5)), tag);
+    }
+}
+
 TEST_F(ImageIO, CreatesNoFileThatNothingWrites) {
     Paint(*IO.Container, kPicture);
     for (const auto& [name, aborting] :
@@ -94,6 +116,7 @@ TEST_F(ImageIO, CreatesNoFileThatNothingWrites) {
 TEST_F(ImageIO, EvensOutTheResolutionOfWhatItAcquires) {
     const std::tuple<TSize, TSize, TSize> cases[] = {{{100, 50}, {300, 150}, {100, 100}},
                                                      {{50, 100}, {150, 300}, {100, 100}},
+                                                     {{100, 49}, {300, 150}, {100, 98}},
                                                      {{100, 50}, {INT32_MAX, 2}, {100, 50}}};
     IO.AutoAdjustDPI = true;
     for (const auto& [size, dpi, expected] : cases) {

@@ -32,6 +32,23 @@ TEST(AsyncMode, DefersOnlyTheWorkOnACallersContainer) {
     EXPECT_TRUE(io.Aborting);
 }
 
+TEST(AsyncMode, LoadsACopyOfTheCallersBuffer) {
+    TImageIO writer;
+    Paint(*writer.Container, Sketch("RG/BW"));
+    TMemoryStream file;
+    writer.SaveToStreamFormat(file, FileFormat::Bmp);
+
+    TImageContainer callers;
+    TImageIO io;
+    io.Container = &callers;
+    io.AsyncMode = true;
+    Bytes buffer = file.Release();
+    io.LoadFromBuffer(buffer, FileFormat::Unknown);
+    std::ranges::fill(buffer, 0);
+    io.WaitThreads(false);
+    EXPECT_EQ(PictureOf(callers), Sketch("RG/BW"));
+}
+
 TEST(AsyncMode, ACancelledSaveLeavesNoFile) {
     const ScratchFolder folder;
     TImageContainer callers;

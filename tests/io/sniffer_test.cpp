@@ -35,6 +35,21 @@ TEST(Sniffer, GoesBySignatureAndSize) {
     }
 }
 
+TEST(Sniffer, WantsAWholeHeaderAfterThePosition) {
+    using enum FileFormat;
+    const std::tuple<std::string_view, size_t, FileFormat> cases[] = {
+        {"GIF89a", 12, Unknown}, {"GIF89a", 13, Gif},        {"BM", 13, Unknown},
+        {"BM", 14, Bmp},         {"\x0A\x05", 127, Unknown}, {"\x0A\x05", 128, Pcx},
+    };
+    constexpr int64_t kPosition = 200;
+    for (const auto& [start, left, format] : cases) {
+        TMemoryStream stream(Join({Bytes(kPosition), BytesOf(start), Bytes(left - start.size())}));
+        stream.SetPosition(kPosition);
+        EXPECT_EQ(FindStreamFormat(stream), format) << start << " " << left;
+        EXPECT_EQ(stream.GetPosition(), kPosition);
+    }
+}
+
 TEST(FormatRegistry, FindsExtensionsInAnyCase) {
     EXPECT_EQ(FileFormatByExtension(".JPEG"), FileFormatById(FileFormat::Jpeg));
     EXPECT_EQ(FileFormatByExtension("..jpeg"), nullptr);

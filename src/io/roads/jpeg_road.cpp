@@ -24,7 +24,12 @@ void ReadJpegRoad(ReadJob& job) {
 void WriteJpegRoad(WriteJob& job) {
     PrepareJpegMarkers(job.Params);
     const auto write = [&] { WriteJpegStream(job.Stream, job.Bitmap, job.Params, job.Progress); };
-    if (job.StreamHeaders && !job.ToFile) return WriteBlock(job.Stream, kBlockTag, write);
+    // The header tells how much was written, even of a picture that failed.
+    if (job.StreamHeaders && !job.ToFile)
+        return WriteBlock(job.Stream, kBlockTag, [&] {
+            write();
+            return true;
+        });
     write();
 }
 

@@ -33,7 +33,13 @@ void ReadPcxRoad(ReadJob& job) {
 void WritePcxRoad(WriteJob& job) {
     const auto write = [&] { WritePcxStream(job.Stream, job.Bitmap, job.Params, job.Progress); };
     if (!job.StreamHeaders) return write();
-    AbortOnFailedWrite(job.Progress, [&] { WriteBlock(job.Stream, kBlockTag, write); });
+    // A picture that failed keeps a header of zeros, so that a reader stops there and takes no broken block.
+    AbortOnFailedWrite(job.Progress, [&] {
+        WriteBlock(job.Stream, kBlockTag, [&] {
+            write();
+            return !job.Progress.Aborted();
+        });
+    });
 }
 
 void ReadDcxRoad(ReadJob& job) {

@@ -22,5 +22,23 @@ TEST_F(RawPixels, FollowTheRecordsLayout) {
     }
 }
 
+TEST_F(RawPixels, ComeFromANamedFileThatSaysNothingOfResolution) {
+    int finished = 0;
+    IO.OnFinishWork = [&](void*) { ++finished; };
+    IO.Aborting = true;
+    IO.LoadFromFileRAW(u"");
+    EXPECT_TRUE(IO.Aborting);
+    EXPECT_EQ(finished, 0);
+
+    const ScratchFolder folder;
+    const WideString name = folder.Write("pixels", Bytes{255, 0, 0, 255, 255, 0}).u16string();
+    Paint(Image, Sketch("x/x"));
+    IO.Params.SetDpi(1);
+    IO.LoadFromFileRAW(name);
+    EXPECT_EQ(PictureOf(Image), Sketch("R/Y"));
+    EXPECT_EQ(std::tuple(IO.Params.FileName, IO.Params.FileType, IO.Params.DpiX, IO.Aborting.load(), finished),
+              std::tuple(name, FileFormat::RawPixels, 1, false, 1));
+}
+
 }  // namespace
 }  // namespace velk
