@@ -22,14 +22,14 @@ unsigned DepthOf(const TImageContainer& bitmap, const TImageParams& params) {
 struct BmpLayout {
     BmpLayout(const TImageContainer& bitmap, const TImageParams& params)
         : Size(bitmap.GetSize()),
-          HeaderSize(params.BmpVersion == TBmpVersion::Os2Version1   ? kCoreHeaderSize
-                     : params.BmpVersion == TBmpVersion::Os2Version2 ? kOs2HeaderSize
+          HeaderSize(params.BmpVersion == TBmpVersion::Os2Version1   ? kDibCoreHeaderSize
+                     : params.BmpVersion == TBmpVersion::Os2Version2 ? kDibOs2HeaderSize
                                                                      : kDibInfoHeaderSize),
           Bits(DepthOf(bitmap, params)),
           IsRunLengthCoded(params.BmpCompression == TBmpCompression::RunLength && !IsCore() &&
                            (Bits == 4 || Bits == 8)) {}
 
-    bool IsCore() const { return HeaderSize == kCoreHeaderSize; }
+    bool IsCore() const { return HeaderSize == kDibCoreHeaderSize; }
 
     TSize Size;
     uint32_t HeaderSize;

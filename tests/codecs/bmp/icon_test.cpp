@@ -86,5 +86,22 @@ TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
         EXPECT_EQ(Load(Folder.Write(misnamed, BytesOf("P1 2 2 1 0 0 1"))).value().PageCount, 1);
 }
 
+TEST_F(IconFiles, CursorsCountThePicturesThatLoadInARow) {
+    const Entry good = EntryOf(kBilevel), damaged = {{4, 1}, Bytes(10)};
+    struct Case {
+        const char* Name;
+        std::vector<Entry> Entries;
+        int PageCount;
+    };
+    const Case cases[] = {
+        {"second damaged", {good, damaged, good}, 1},
+        {"third damaged", {good, good, damaged}, 2},
+        {"as many as are probed", std::vector(25, good), 25},
+        {"more than are probed", std::vector(26, good), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Load(Folder.Write("a.cur", Directory(2, c.Entries))).value().PageCount, c.PageCount) << c.Name;
+}
+
 }  // namespace
 }  // namespace velk
