@@ -48,7 +48,10 @@ void Describe(const BmpFile& file, TImageParams& params) {
     params.SetDpiX(ToDpi(info.PixelsPerMetreX, DefaultDpiX));
     params.SetDpiY(ToDpi(info.PixelsPerMetreY, DefaultDpiY));
     params.LastPalette = file.Colors;
-    params.BmpCompression = file.IsRunLengthCoded() ? TBmpCompression::RunLength : TBmpCompression::None;
+    if (file.IsRunLengthCoded())
+        params.BmpCompression = TBmpCompression::RunLength;
+    else if (info.Compression == DibCompression::None || info.Compression == DibCompression::BitFields)
+        params.BmpCompression = TBmpCompression::None;
     params.BmpVersion = info.Size == kDibCoreHeaderSize   ? TBmpVersion::Os2Version1
                         : info.Size == kDibOs2HeaderSize  ? TBmpVersion::Os2Version2
                         : info.Size == kDibInfoHeaderSize ? TBmpVersion::Windows3

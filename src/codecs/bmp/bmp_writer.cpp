@@ -84,7 +84,9 @@ Bytes EncodeRuns(ByteView indexes, unsigned bits) {
     ByteWriter out;
     while (!indexes.empty()) {
         const size_t literals = std::ranges::adjacent_find(indexes) - indexes.begin();
-        EncodeLiterals(out, indexes.first(literals), bits);
+        // Pending literals are written out as soon as they are more than a run can count, so 256 at a time.
+        for (size_t done = 0; done < literals; done += kLongestRun + 1)
+            EncodeLiterals(out, indexes.subspan(done, std::min(literals - done, kLongestRun + 1)), bits);
         indexes = indexes.subspan(literals);
         size_t run = 0;
         while (run < std::min(kLongestRun, indexes.size()) && indexes[run] == indexes[0]) ++run;

@@ -63,6 +63,13 @@ TEST_F(Bmp, WritesRuns) {
     EXPECT_EQ(PixelDataOf(Save(picture, 4, 1)), (Bytes{0, 5, 0x01, 0x20, 0x10, 0, 3, 0x33, 2, 0x01, 0, 0, 0, 1}));
     EXPECT_EQ(PixelDataOf(Save(picture, 8, 1)), (Bytes{0, 5, 0, 1, 2, 0, 1, 0, 3, 3, 1, 0, 1, 1, 0, 0, 0, 1}));
     EXPECT_EQ(PixelDataOf(Save(Solid({300, 1}, MakeGray(7)), 8, 1)), (Bytes{255, 7, 45, 7, 0, 0, 0, 1}));
+
+    Bytes alternating(300);
+    for (size_t x = 0; x < alternating.size(); ++x) alternating[x] = x % 2;
+    std::string colors;
+    for (const uint8_t index : alternating) colors += index == 0 ? 'R' : 'G';
+    EXPECT_EQ(PixelDataOf(Save(Sketch(colors), 8, 1)),
+              Join({{0, 255}, Slice(alternating, 0, 255), {0, 1, 1}, {0, 44}, Slice(alternating, 256), {0, 0, 0, 1}}));
 }
 
 TEST_F(Bmp, WritesAlphaOnlyWhenAsked) {
