@@ -42,6 +42,7 @@ TEST_F(Icon, DecodesOrRefuses) {
         {"1 bit, the last inverting", IconOf(kBilevel), Sketch("KWWK"), Sketch("WWKK")},
         {"4 bits", IconOf(kIndexed), Sketch("GW"), Sketch("WK")},
         {"short table", IconOf({{2, 1}, 4, "RG", kIndexed.Data}), Sketch("GW"), Sketch("WK")},
+        {"size from the header", Directory(1, {{{4, 1}, EntryOf(kIndexed).Data}}), Sketch("GW"), Sketch("WK")},
         {"24 bits have no mask", IconOf(kFullColor), Sketch("BG")},
         {"PNG", Directory(1, {{{1, 1}, Join({BytesOf("\x89PNG\r\n\x1A\n"), Bytes(60, 1)})}})},
         {"alpha", IconOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},

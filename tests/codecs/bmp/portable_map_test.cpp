@@ -1,3 +1,4 @@
+#include "codecs/bmp/portable_maps.h"
 #include "io/sniffer.h"
 #include "support/codec_test.h"
 
@@ -34,6 +35,12 @@ TEST_F(PortableMap, KeepsCommentsAndSixteenBits) {
     EXPECT_EQ(IO.Params.PxmComments, (std::vector<std::string>{"one", "two"}));
     ASSERT_EQ(Image.GetPixelFormat(), pxRGB48);
     EXPECT_TRUE(std::ranges::equal(ViewAs<uint16_t>(Image.GetScanLine(0)).first(3), std::array{0x102, 0x304, 0x506}));
+    // Saves through the component come as 24 bits, so only a direct call keeps the words.
+    IO.Params.PxmComments.clear();
+    TMemoryStream saved;
+    SilentProgress progress;
+    WritePXMStream(saved, Image, IO.Params, progress);
+    EXPECT_EQ(saved.Release(), Map("P6 1 1 65535\n", {1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(PortableMap, TheProbeDoesNotSearchAWholeFile) {
