@@ -24,7 +24,7 @@ void Prepare(TImageIO& io, const LoadRequest& request, TExtCode extCode) {
     }
 }
 
-// The count is the first index that does not load.
+// The count is the first index that does not load, and one when every index probed does.
 int CursorCount(WideView fileName) {
     const int run = Attempt([&] { return GetFileLoadableImageRun(fileName, kMostCursorsProbed); });
     return run == kMostCursorsProbed ? 1 : run + 1;

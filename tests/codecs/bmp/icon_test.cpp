@@ -83,7 +83,7 @@ TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
         EXPECT_EQ(Load(path).value().Pixels, Sketch("BG"));
         EXPECT_EQ(Load(path, 1).value().Pixels, Sketch("GW"));
     }
-    for (const char* misnamed : {"b.ico", "b.dcx"})
+    for (const char* misnamed : {"b.ico", "b.cur", "b.dcx"})
         EXPECT_EQ(Load(Folder.Write(misnamed, BytesOf("P1 2 2 1 0 0 1"))).value().PageCount, 1);
 }
 
