@@ -4,7 +4,7 @@
 #include "codecs/pcx/dcx.h"
 #include "core/streams/wide_file_stream.h"
 
-// Both throw when the file cannot be opened.
+// These throw when the file cannot be opened.
 namespace velk {
 
 inline int GetFileDCXPageCount(WideView fileName) {
@@ -15,6 +15,11 @@ inline int GetFileDCXPageCount(WideView fileName) {
 inline int GetFileICOImageCount(WideView fileName) {
     TImageFileStream file(fileName);
     return ICOImageCount(file);
+}
+
+inline int GetFileLoadableImageRun(WideView fileName, int most) {
+    TImageFileStream file(fileName);
+    return LoadableImageRun(file, most);
 }
 
 }  // namespace velk

@@ -4,6 +4,7 @@
 #include "io/image_io.h"
 #include "platform/streams/memory_stream.h"
 #include "support/containers.h"
+#include "support/files.h"
 #include "support/gif_files.h"
 
 namespace velk {
@@ -133,6 +134,16 @@ TEST_F(GifRoad, RefusesThousandsOfHugeFramesThatCarryNothing) {
         file.insert(file.end(), {0x21, 0xF9, 4, 2 << 2, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0, 20, 0, 20, 0, 2, 0});
     Load(file, 2999);
     EXPECT_TRUE(IO.Aborting && Image.IsEmpty());
+}
+
+TEST_F(GifRoad, RefusesAHugeColorFrameUnlessMoreOfTheFileFollows) {
+    const Picture wide = Solid({65001, 1}, MakeRGB(255, 0, 0));
+    const Bytes file = MakeGif({65001, 1}, {{wide}});
+    Load(file);
+    EXPECT_TRUE(IO.Aborting);
+    Load(Join({file, Bytes(2000)}));
+    EXPECT_FALSE(IO.Aborting);
+    EXPECT_EQ(PictureOf(Image), wide);
 }
 
 TEST_F(GifRoad, WritesTheExpectedBytes) {

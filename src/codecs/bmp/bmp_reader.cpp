@@ -12,7 +12,7 @@ using namespace bmp;
 constexpr uint32_t kShortestHeaderWithMasks = 52;
 
 struct BmpFile {
-    InfoHeader Info;
+    DibInfoFields Info;
     std::vector<Bgr> Colors;
 
     TSize Size() const { return {Info.Width, Info.Height == INT32_MIN ? 0 : std::abs(Info.Height)}; }
@@ -24,11 +24,11 @@ struct BmpFile {
 
 BmpFile ReadHeaders(StreamReader& in) {
     const uint32_t headerSize = ByteReader(in.Peek(sizeof(uint32_t))).U32LE();
-    Require(headerSize >= kCoreHeaderSize, "unknown bitmap header");
-    BmpFile file{ParseInfoHeader(in.Peek(std::min(headerSize, kOs2HeaderSize)))};
+    Require(headerSize >= kDibCoreHeaderSize, "unknown bitmap header");
+    BmpFile file{ParseDibInfoFields(in.Peek(std::min(headerSize, kDibOs2HeaderSize)))};
     in.Skip(headerSize);
 
-    InfoHeader& info = file.Info;
+    DibInfoFields& info = file.Info;
     if (info.Compression != DibCompression::BitFields) {
         info.Masks = info.Bits == 16 ? kMasks555 : kMasks888;
     } else if (headerSize < kShortestHeaderWithMasks) {
@@ -36,26 +36,29 @@ BmpFile ReadHeaders(StreamReader& in) {
     }
     const uint32_t used = info.ColorsUsed <= 256 ? info.ColorsUsed : 0;
     const size_t count = used == 0 && info.Bits <= 8 ? size_t{1} << info.Bits : used;
-    const size_t entryBytes = headerSize == kCoreHeaderSize ? sizeof(Bgr) : sizeof(Bgra);
-    file.Colors = ParseColors(ByteReader(in.TakeAtMost(count * entryBytes)), entryBytes);
+    const size_t entryBytes = headerSize == kDibCoreHeaderSize ? sizeof(Bgr) : sizeof(Bgra);
+    file.Colors = ParseDibColors(in.TakeAtMost(count * entryBytes), entryBytes);
     return file;
 }
 
 void Describe(const BmpFile& file, TImageParams& params) {
-    const InfoHeader& info = file.Info;
+    const DibInfoFields& info = file.Info;
     const int samples = info.Bits <= 8 ? 1 : info.Bits == 32 ? 4 : 3;
     DescribeSize(params, file.Size(), info.Bits / samples, samples);
     params.SetDpiX(ToDpi(info.PixelsPerMetreX, DefaultDpiX));
     params.SetDpiY(ToDpi(info.PixelsPerMetreY, DefaultDpiY));
     params.LastPalette = file.Colors;
-    params.BmpCompression = file.IsRunLengthCoded() ? TBmpCompression::RunLength : TBmpCompression::None;
-    params.BmpVersion = info.Size == kCoreHeaderSize      ? TBmpVersion::Os2Version1
-                        : info.Size == kOs2HeaderSize     ? TBmpVersion::Os2Version2
+    if (file.IsRunLengthCoded())
+        params.BmpCompression = TBmpCompression::RunLength;
+    else if (info.Compression == DibCompression::None || info.Compression == DibCompression::BitFields)
+        params.BmpCompression = TBmpCompression::None;
+    params.BmpVersion = info.Size == kDibCoreHeaderSize   ? TBmpVersion::Os2Version1
+                        : info.Size == kDibOs2HeaderSize  ? TBmpVersion::Os2Version2
                         : info.Size == kDibInfoHeaderSize ? TBmpVersion::Windows3
                                                           : TBmpVersion::Version4Or5;
 }
 
-bool IsKnownLayout(const InfoHeader& info) {
+bool IsKnownLayout(const DibInfoFields& info) {
     constexpr uint16_t kDepths[] = {1, 4, 8, 16, 24, 32};
     const DibMasks masks = info.Masks;
     switch (info.Compression) {
@@ -78,7 +81,7 @@ void PlaceIndexes(ByteView stored, unsigned bits, const ColorTable& colors, TPix
     ExpandRow(stored, bits, colors, ViewAs<Bgr>(row));
 }
 
-void PlaceFields(ByteReader stored, const InfoHeader& info, std::span<Bgr> row, ByteSpan alphas) {
+void PlaceFields(ByteReader stored, const DibInfoFields& info, std::span<Bgr> row, ByteSpan alphas) {
     for (size_t x = 0; x < row.size(); ++x) {
         const uint32_t pixel = info.Bits == 16 ? stored.U16LE() : stored.U32LE();
         row[x] =
@@ -89,7 +92,7 @@ void PlaceFields(ByteReader stored, const InfoHeader& info, std::span<Bgr> row, 
 
 void DecodePlainRows(const BmpFile& file, StreamReader& in, TImageContainer& bitmap, TPixelFormatKind format,
                      TProgressRecord& progress, TAlphaMask* mask) {
-    const InfoHeader& info = file.Info;
+    const DibInfoFields& info = file.Info;
     const ColorTable colors = TableOf(file.Colors);
     const bool isNegative = file.Colors == std::vector{kWhite, kBlack};
     PictureRows rows(bitmap, info.Width, file.Size().Height, format, file.Order());

@@ -22,14 +22,14 @@ unsigned DepthOf(const TImageContainer& bitmap, const TImageParams& params) {
 struct BmpLayout {
     BmpLayout(const TImageContainer& bitmap, const TImageParams& params)
         : Size(bitmap.GetSize()),
-          HeaderSize(params.BmpVersion == TBmpVersion::Os2Version1   ? kCoreHeaderSize
-                     : params.BmpVersion == TBmpVersion::Os2Version2 ? kOs2HeaderSize
+          HeaderSize(params.BmpVersion == TBmpVersion::Os2Version1   ? kDibCoreHeaderSize
+                     : params.BmpVersion == TBmpVersion::Os2Version2 ? kDibOs2HeaderSize
                                                                      : kDibInfoHeaderSize),
           Bits(DepthOf(bitmap, params)),
           IsRunLengthCoded(params.BmpCompression == TBmpCompression::RunLength && !IsCore() &&
                            (Bits == 4 || Bits == 8)) {}
 
-    bool IsCore() const { return HeaderSize == kCoreHeaderSize; }
+    bool IsCore() const { return HeaderSize == kDibCoreHeaderSize; }
 
     TSize Size;
     uint32_t HeaderSize;
@@ -84,7 +84,9 @@ Bytes EncodeRuns(ByteView indexes, unsigned bits) {
     ByteWriter out;
     while (!indexes.empty()) {
         const size_t literals = std::ranges::adjacent_find(indexes) - indexes.begin();
-        EncodeLiterals(out, indexes.first(literals), bits);
+        // Pending literals are written out as soon as they are more than a run can count, so 256 at a time.
+        for (size_t done = 0; done < literals; done += kLongestRun + 1)
+            EncodeLiterals(out, indexes.subspan(done, std::min(literals - done, kLongestRun + 1)), bits);
         indexes = indexes.subspan(literals);
         size_t run = 0;
         while (run < std::min(kLongestRun, indexes.size()) && indexes[run] == indexes[0]) ++run;

@@ -72,7 +72,7 @@ struct Image {
     Bgr Background;
 };
 
-TSize SizeOf(Kind kind, const Entry& entry, const InfoHeader& info) {
+TSize SizeOf(Kind kind, const Entry& entry, const DibInfoFields& info) {
     const TSize inHeader{info.Width, info.Height / 2};
     const bool headerKnowsBetter = kind == Kind::Icon && entry.Width != 0 && info.Width != 0 &&
                                    entry.Width != info.Width &&
@@ -81,7 +81,7 @@ TSize SizeOf(Kind kind, const Entry& entry, const InfoHeader& info) {
     return {entry.Width != 0 ? entry.Width : inHeader.Width, entry.Height != 0 ? entry.Height : inHeader.Height};
 }
 
-size_t ColorCountOf(Kind kind, const Entry& entry, const InfoHeader& info, int bits) {
+size_t ColorCountOf(Kind kind, const Entry& entry, const DibInfoFields& info, int bits) {
     if (bits > 8) return 0;
     if (kind == Kind::Cursor && entry.ColorCount != 0) return entry.ColorCount == 255 ? 256 : entry.ColorCount;
     // The table is a full one, unless the header names fewer colours and the entry has no room for more.
@@ -93,7 +93,7 @@ size_t ColorCountOf(Kind kind, const Entry& entry, const InfoHeader& info, int b
 }
 
 Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImageParams& params) {
-    const InfoHeader info = ParseInfoHeader(in.Take(kDibInfoHeaderSize));
+    const DibInfoFields info = ParseDibInfoFields(in.Take(kDibInfoHeaderSize));
     Require(
         info.Size >= kDibInfoHeaderSize && info.Size <= kLongestInfoHeader && info.Compression == DibCompression::None,
         "icon that is no plain bitmap");
@@ -106,7 +106,7 @@ Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImagePar
     Image image{.FileKind = kind,
                 .Size = SizeOf(kind, entry, info),
                 .Bits = bits,
-                .Colors = ParseColors(ByteReader(in.TakeAtMost(colorCount * sizeof(Bgra))), sizeof(Bgra)),
+                .Colors = ParseDibColors(in.TakeAtMost(colorCount * sizeof(Bgra)), sizeof(Bgra)),
                 .Background = isIcon ? params.IcoBackground : params.CurBackground};
     DescribeSize(params, image.Size, std::min(bits, 8), !isIcon || bits <= 8 ? 1 : bits == 32 ? 4 : 3);
     params.SetDpiX(ToDpi(info.PixelsPerMetreX, DefaultDpiX));
@@ -160,31 +160,41 @@ void DecodeImage(const Image& image, StreamReader& in, TImageContainer& bitmap, 
     });
 }
 
+// The entry that an index names, or none where the directory lacks it.
+const Entry* EntryAt(Kind kind, std::span<const Entry> entries, int index) {
+    if (index < 0 || index >= std::ssize(entries)) return nullptr;
+    return kind == Kind::Icon && !entries[index].HasSize() ? &entries.back() : &entries[index];
+}
+
+// What a load requires of a picture before it decodes, and so all that counting the loadable pictures needs.
+void RequireDecodable(const Image& image, const StreamReader& in) {
+    constexpr int kDepths[] = {1, 4, 8, 24, 32};
+    Require(std::ranges::count(kDepths, image.Bits) != 0, "unknown icon depth");
+    RequireSaneSize(image.Size.Width, image.Size.Height);
+    const uint64_t colorBytes = CalcRowBytes(image.Size.Width, image.Bits);
+    Require(colorBytes * image.Size.Height <= 4 * in.Left(), "icon larger than its data");
+    Require(colorBytes <= in.Left(), "picture without pixel data");
+}
+
 void ReadImage(Kind kind, TStream& stream, TImageContainer& bitmap, TImageParams& params,
                std::unique_ptr<TAlphaMask>& mask, ReadOptions options) {
     StreamReader in(stream);
     const int64_t start = in.Position();
     const std::vector<Entry> entries = ReadDirectory(in);
-    const int index = kind == Kind::Icon ? params.IcoImageIndex : params.CurImageIndex;
-    if (index < 0 || index >= std::ssize(entries)) return;
-    const Entry& entry = kind == Kind::Icon && !entries[index].HasSize() ? entries.back() : entries[index];
+    const Entry* entry = EntryAt(kind, entries, kind == Kind::Icon ? params.IcoImageIndex : params.CurImageIndex);
+    if (entry == nullptr) return;
     if (kind == Kind::Icon) {
         DescribeDirectory(entries, params);
     } else {
-        params.CurHotX = entry.Planes;
-        params.CurHotY = entry.Bits;
+        params.CurHotX = entry->Planes;
+        params.CurHotY = entry->Bits;
     }
 
     if (!options.Preview) bitmap.Clear();
-    in.MoveTo(start + entry.Offset);
-    const Image image = ReadImageHeader(kind, entry, in, params);
+    in.MoveTo(start + entry->Offset);
+    const Image image = ReadImageHeader(kind, *entry, in, params);
     if (options.Preview) return;
-    constexpr int kDepths[] = {1, 4, 8, 24, 32};
-    Require(std::ranges::count(kDepths, image.Bits) != 0, "unknown icon depth");
-    RequireSaneSize(image.Size.Width, image.Size.Height);
-    // A cursor's pictures are counted by loading them all, so none may cost more than its file pays for.
-    Require(CalcRowBytes(image.Size.Width, image.Bits) * image.Size.Height <= 4 * in.Left(),
-            "icon larger than its data");
+    RequireDecodable(image, in);
     if (options.IgnoreAlpha) return DecodeImage(image, in, bitmap, nullptr);
 
     StartOpaqueMask(mask, image.Size);
@@ -202,6 +212,23 @@ bool IsCURStream(TStream& stream) { return HasDirectory(stream, Kind::Cursor); }
 int ICOImageCount(TStream& stream) {
     const Bytes header = stream.Peek(kDirectoryHeaderSize);
     return header.size() == kDirectoryHeaderSize ? ByteReader(header).At(4).U16LE() : 0;
+}
+
+int LoadableImageRun(TStream& stream, int most) {
+    const Kind kind = IsCURStream(stream) ? Kind::Cursor : Kind::Icon;
+    int run = 0;
+    Attempt([&] {
+        StreamReader in(stream);
+        const int64_t start = in.Position();
+        const std::vector<Entry> entries = ReadDirectory(in);
+        for (TImageParams scratch; run < most; ++run) {
+            const Entry* entry = EntryAt(kind, entries, run + 1);
+            if (entry == nullptr) return;
+            in.MoveTo(start + entry->Offset);
+            RequireDecodable(ReadImageHeader(kind, *entry, in, scratch), in);
+        }
+    });
+    return run;
 }
 
 void ReadICOStream(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,

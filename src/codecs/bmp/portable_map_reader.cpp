@@ -105,9 +105,11 @@ public:
         if (!header_.IsText && header_.Maximum == UINT8_MAX) {
             levels = in_.TakeAtMost(count);
         } else if (ReadSamples(count)) {
+            // Stored words of 16 bits give their high bytes; numbers written out are scaled like any others.
+            const bool isHighByte = !header_.IsText && header_.Maximum == UINT16_MAX;
             levels_.resize(count);
             std::ranges::transform(samples_, levels_.begin(), [&](unsigned sample) {
-                return header_.Maximum == UINT16_MAX ? sample >> 8 : sample * UINT8_MAX / header_.Maximum;
+                return isHighByte ? sample >> 8 : sample * UINT8_MAX / header_.Maximum;
             });
             levels = levels_;
         }

@@ -24,17 +24,10 @@ void Prepare(TImageIO& io, const LoadRequest& request, TExtCode extCode) {
     }
 }
 
-// The count is the first index that does not load.
-int ProbeCursorCount(WideView fileName) {
-    for (int index = 1; index <= kMostCursorsProbed; ++index) {
-        TBitmap scratch;
-        TImageIO io;
-        io.SetAttachedBitmap(&scratch);
-        io.Params.SetImageIndex(index);
-        Attempt([&] { io.LoadFromFile(fileName); });
-        if (scratch.IsEmpty()) return index;
-    }
-    return 1;
+// The count is the first index that does not load, and one when every index probed does.
+int CursorCount(WideView fileName) {
+    const int run = Attempt([&] { return GetFileLoadableImageRun(fileName, kMostCursorsProbed); });
+    return run == kMostCursorsProbed ? 1 : run + 1;
 }
 
 int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode) {
@@ -44,7 +37,7 @@ int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode
         case TExtCode::Tiff: return io.Params.TiffImageCount;
         case TExtCode::Dcx: return io.LastFileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
         case TExtCode::Icon: return holdsIcons ? GetFileICOImageCount(request.FileName) : 0;
-        case TExtCode::Cursor: return ProbeCursorCount(request.FileName);
+        case TExtCode::Cursor: return holdsIcons ? CursorCount(request.FileName) : 0;
         default: return request.PageCount;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace velk {
 
@@ -35,6 +37,13 @@ inline constexpr Bgr kWhite = MakeGray(255);
 constexpr Bgr OverWhite(Bgra pixel) {
     const auto blend = [&](uint8_t level) { return static_cast<uint8_t>(255 - ((255 - level) * pixel.A + 127) / 255); };
     return {blend(pixel.B), blend(pixel.G), blend(pixel.R)};
+}
+
+// Black where `colors` has no entry.
+inline ColorTable TableOf(std::span<const Bgr> colors) {
+    ColorTable table{};
+    std::ranges::copy(colors.first(std::min(colors.size(), table.size())), table.begin());
+    return table;
 }
 
 // Entry i of `count` evenly spaced grays from black to white.

@@ -25,6 +25,7 @@ TEST_F(Bmp, DecodesOrRefuses) {
         {"alpha unused", BmpFile({{1, 1}, 32, "", {255, 0, 0, 0}}), Sketch("B")},
         {"unknown depth", BmpFile({{1, 1}, 7, "RG", Bytes(4)})},
         {"RLE8 with a delta", BmpFile({{3, 2}, 8, "RG", {1, 0, 0, 2, 1, 1, 9, 1, 0, 1}, 1}), Sketch("KKG/RKK")},
+        {"RLE8 with an end of line", BmpFile({{3, 2}, 8, "RG", {2, 1, 0, 0, 3, 0, 0, 1}, 1}), Sketch("RRR/GGK")},
         {"unknown compression", BmpFile({{1, 1}, 24, "", Bytes(4), 4})},
         {"RLE4", BmpFile({{8, 1}, 4, "RGB", {0, 5, 0x01, 0x21, 0x00, 0, 3, 0x21}, 2}), Sketch("RGBGRBGB")},
         {"far larger than its data", BmpFile({{20000, 20000}, 8, "RG", {0, 1}, 1})},
@@ -63,6 +64,13 @@ TEST_F(Bmp, WritesRuns) {
     EXPECT_EQ(PixelDataOf(Save(picture, 4, 1)), (Bytes{0, 5, 0x01, 0x20, 0x10, 0, 3, 0x33, 2, 0x01, 0, 0, 0, 1}));
     EXPECT_EQ(PixelDataOf(Save(picture, 8, 1)), (Bytes{0, 5, 0, 1, 2, 0, 1, 0, 3, 3, 1, 0, 1, 1, 0, 0, 0, 1}));
     EXPECT_EQ(PixelDataOf(Save(Solid({300, 1}, MakeGray(7)), 8, 1)), (Bytes{255, 7, 45, 7, 0, 0, 0, 1}));
+
+    Bytes alternating(300);
+    for (size_t x = 0; x < alternating.size(); ++x) alternating[x] = x % 2;
+    std::string colors;
+    for (const uint8_t index : alternating) colors += index == 0 ? 'R' : 'G';
+    EXPECT_EQ(PixelDataOf(Save(Sketch(colors), 8, 1)),
+              Join({{0, 255}, Slice(alternating, 0, 255), {0, 1, 1}, {0, 44}, Slice(alternating, 256), {0, 0, 0, 1}}));
 }
 
 TEST_F(Bmp, WritesAlphaOnlyWhenAsked) {

@@ -42,6 +42,7 @@ TEST_F(Icon, DecodesOrRefuses) {
         {"1 bit, the last inverting", IconOf(kBilevel), Sketch("KWWK"), Sketch("WWKK")},
         {"4 bits", IconOf(kIndexed), Sketch("GW"), Sketch("WK")},
         {"short table", IconOf({{2, 1}, 4, "RG", kIndexed.Data}), Sketch("GW"), Sketch("WK")},
+        {"size from the header", Directory(1, {{{4, 1}, EntryOf(kIndexed).Data}}), Sketch("GW"), Sketch("WK")},
         {"24 bits have no mask", IconOf(kFullColor), Sketch("BG")},
         {"PNG", Directory(1, {{{1, 1}, Join({BytesOf("\x89PNG\r\n\x1A\n"), Bytes(60, 1)})}})},
         {"alpha", IconOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
@@ -82,8 +83,25 @@ TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
         EXPECT_EQ(Load(path).value().Pixels, Sketch("BG"));
         EXPECT_EQ(Load(path, 1).value().Pixels, Sketch("GW"));
     }
-    for (const char* misnamed : {"b.ico", "b.dcx"})
+    for (const char* misnamed : {"b.ico", "b.cur", "b.dcx"})
         EXPECT_EQ(Load(Folder.Write(misnamed, BytesOf("P1 2 2 1 0 0 1"))).value().PageCount, 1);
+}
+
+TEST_F(IconFiles, CursorsCountThePicturesThatLoadInARow) {
+    const Entry good = EntryOf(kBilevel), damaged = {{4, 1}, Bytes(10)};
+    struct Case {
+        const char* Name;
+        std::vector<Entry> Entries;
+        int PageCount;
+    };
+    const Case cases[] = {
+        {"second damaged", {good, damaged, good}, 1},
+        {"third damaged", {good, good, damaged}, 2},
+        {"as many as are probed", std::vector(25, good), 25},
+        {"more than are probed", std::vector(26, good), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Load(Folder.Write("a.cur", Directory(2, c.Entries))).value().PageCount, c.PageCount) << c.Name;
 }
 
 }  // namespace

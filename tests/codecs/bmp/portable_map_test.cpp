@@ -1,3 +1,4 @@
+#include "codecs/bmp/portable_maps.h"
 #include "io/sniffer.h"
 #include "support/codec_test.h"
 
@@ -18,6 +19,7 @@ TEST_F(PortableMap, DecodesOrRefuses) {
         {"P1", Map("P1 3 2 101#1\n0 1 0"), Sketch("KWK/WKW")},
         {"P2", Map("P2 3 1 15 15 7 99"), RowOf({kWhite, MakeGray(119), kWhite})},
         {"P3", Map("P3 1 1 1000 1000 0 500"), RowOf({MakeRGB(255, 0, 127)})},
+        {"P2 up to 65535", Map("P2 1 1 65535 32768"), RowOf({MakeGray(127)})},
         {"P4", Map("P4 3 2\n", {0xA0, 0x40}), Sketch("KWK/WKW")},
         {"pixels that look like text", Map("P5 3 1 255\n", {'#', ' ', '7'}), Sketch("# 7")},
         {"P5 of 16 bits", Map("P5 1 1 65535\n", {'a', 0}), Sketch("a")},
@@ -33,6 +35,12 @@ TEST_F(PortableMap, KeepsCommentsAndSixteenBits) {
     EXPECT_EQ(IO.Params.PxmComments, (std::vector<std::string>{"one", "two"}));
     ASSERT_EQ(Image.GetPixelFormat(), pxRGB48);
     EXPECT_TRUE(std::ranges::equal(ViewAs<uint16_t>(Image.GetScanLine(0)).first(3), std::array{0x102, 0x304, 0x506}));
+    // Saves through the component come as 24 bits, so only a direct call keeps the words.
+    IO.Params.PxmComments.clear();
+    TMemoryStream saved;
+    SilentProgress progress;
+    WritePXMStream(saved, Image, IO.Params, progress);
+    EXPECT_EQ(saved.Release(), Map("P6 1 1 65535\n", {1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(PortableMap, TheProbeDoesNotSearchAWholeFile) {

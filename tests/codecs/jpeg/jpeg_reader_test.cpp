@@ -95,6 +95,15 @@ TEST_F(JpegReader, ChoosesItsScale) {
     }
 }
 
+TEST_F(JpegReader, WithoutAnExifThumbnailDecodesThePictureAtTheWantedScale) {
+    Params.SetGetExifThumbnail(true);
+    Params.JpegScale = TScaleCode::Automatic;
+    Params.Width = 8;
+    Params.Height = 6;
+    ASSERT_TRUE(Read(MakeJpeg(kPicture)));
+    EXPECT_EQ(Bitmap.GetSize(), (TSize{8, 6}));
+}
+
 TEST_F(JpegReader, PreviewGivesHeaderAndMetadataWithoutPixels) {
     const auto profilePiece = [](uint8_t number, std::string_view data) {
         return TMarkerList::Marker{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, number, 3}, BytesOf(data)})};
