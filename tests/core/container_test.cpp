@@ -1,6 +1,7 @@
 #include "core/image/alpha_mask.h"
 #include "core/image/dib_holder.h"
 #include "support/containers.h"
+#include "support/files.h"
 
 namespace velk {
 namespace {
@@ -150,6 +151,33 @@ TEST(Container, AssignCopiesPaletteAndAlpha) {
     source.AsTBitmap();
     source.Assign(TImageContainer());
     EXPECT_EQ(PictureOf(source), Sketch("WG"));
+}
+
+TEST(Container, FillsEveryRowAndTellsWhetherThatMadeItOpaque) {
+    struct Case {
+        TPixelFormatKind Format;
+        double Value;
+        Bytes Row;
+        bool Opaque;
+    };
+    const Case cases[] = {
+        {px1Bit, 1, Bytes(4, 0xFF), true},
+        {px8Gray, 254, Bytes(4, 0xFE), false},
+        {px16Gray, 65535, Join({Bytes(6, 0xFF), Bytes(2, 7)}), true},
+        {px32f, 1, {0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}, true},
+        {pxRGB48, ToPlatformColor(kWhite), Join({Bytes(18, 0xFF), Bytes(2, 7)}), true},
+        {pxRGB32, ToPlatformColor(MakeRGB(0, 255, 0)), {0, 255, 0, 7, 0, 255, 0, 7, 0, 255, 0, 7}, false},
+    };
+    for (const Case& c : cases) {
+        TImageContainer image(3, 3, c.Format);
+        for (int y = 0; y < 3; ++y) std::ranges::fill(image.GetScanLine(y), 7);
+        image.Fill(c.Value);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(ToBytes(image.GetScanLine(y)), c.Row) << static_cast<int>(c.Format);
+        EXPECT_EQ(image.Opaque, c.Opaque) << static_cast<int>(c.Format);
+    }
+    TImageContainer gray(2, 1, px32f);
+    gray.FillArea(0, 0, 1, 0, 0.5);
+    EXPECT_EQ(ViewAs<float>(gray.GetScanLine(0))[1], 0.0F) << "an area takes whole values only";
 }
 
 TEST(Container, ClampsAreas) {
