@@ -27,6 +27,24 @@ TEST(Container, KeepsItsPictureInEveryPlace) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(image.GetScanLine(1).data()) % 64, 0u);
 }
 
+TEST(Container, ChoosesItsPlaceBySizeAtEveryAllocationAndKeepsAnUnchangedShape) {
+    TImageContainer image;
+    image.FileThreshold = 12;  // One row of 3 pixels with its padding
+    const std::pair<int, TStorageLocation> widths[] = {
+        {3, slTempFile}, {2, slMemoryBlock}, {3, slMemoryBlock}, {5, slTempFile}, {3, slTempFile}};
+    for (const auto& [width, location] : widths) {
+        ASSERT_TRUE(image.Allocate(width, 1, pxRGB24));
+        EXPECT_EQ(image.GetLocation(), location) << width;
+    }
+
+    Paint(image, Sketch("RG"));
+    ASSERT_TRUE(image.Allocate(2, 1, pxRGB24));
+    EXPECT_EQ(PictureOf(image), Sketch("RG"));
+    image.ForceReallocate = true;
+    ASSERT_TRUE(image.Allocate(2, 1, pxRGB24));
+    EXPECT_EQ(PictureOf(image), Sketch("KK"));
+}
+
 TEST(Container, FallsBackOnEverSmallerFragments) {
     constexpr RowLayout kLayout{.RowBytes = 1 << 20, .Height = 100};
     const auto atMost = [](uint64_t limit) {
