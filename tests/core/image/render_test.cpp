@@ -45,6 +45,8 @@ TEST(StretchRender, MixesByTheLesserOfAlphaAndTransparency) {
     EXPECT_EQ(Rendered(source, "KKK", all), Sketch("WWW"));
     EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true}), Sketch("W@K"));
     EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true, .Transparency = 100}), Sketch("c@K"));
+    source.GetAlphaPlane()->Opaque = true;
+    EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true}), Sketch("WWW")) << "an opaque plane goes unread";
 }
 
 TEST(StretchRender, AppliesDisplaySettingsAndFilters) {
