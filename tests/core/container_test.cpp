@@ -1,6 +1,7 @@
 #include "core/image/alpha_mask.h"
 #include "core/image/dib_holder.h"
 #include "support/containers.h"
+#include "support/files.h"
 
 namespace velk {
 namespace {
@@ -24,6 +25,24 @@ TEST(Container, KeepsItsPictureInEveryPlace) {
     EXPECT_EQ(PictureOf(image), Sketch("RGB/CMY"));
     EXPECT_EQ(AlphaOf(image), Sketch("WKW/WKW"));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(image.GetScanLine(1).data()) % 64, 0u);
+}
+
+TEST(Container, ChoosesItsPlaceBySizeAtEveryAllocationAndKeepsAnUnchangedShape) {
+    TImageContainer image;
+    image.FileThreshold = 12;  // One row of 3 pixels with its padding
+    const std::pair<int, TStorageLocation> widths[] = {
+        {3, slTempFile}, {2, slMemoryBlock}, {3, slMemoryBlock}, {5, slTempFile}, {3, slTempFile}};
+    for (const auto& [width, location] : widths) {
+        ASSERT_TRUE(image.Allocate(width, 1, pxRGB24));
+        EXPECT_EQ(image.GetLocation(), location) << width;
+    }
+
+    Paint(image, Sketch("RG"));
+    ASSERT_TRUE(image.Allocate(2, 1, pxRGB24));
+    EXPECT_EQ(PictureOf(image), Sketch("RG"));
+    image.ForceReallocate = true;
+    ASSERT_TRUE(image.Allocate(2, 1, pxRGB24));
+    EXPECT_EQ(PictureOf(image), Sketch("KK"));
 }
 
 TEST(Container, FallsBackOnEverSmallerFragments) {
@@ -53,8 +72,27 @@ TEST(Container, FollowsAndReshapesTheCallersBitmap) {
     EXPECT_EQ(bitmap.GetPixelFormat(), pf24bit);
     EXPECT_EQ(PictureOf(bitmap), Sketch("aWW"));
 
-    EXPECT_FALSE(image.Allocate(3, 1, px32f));
-    EXPECT_TRUE(image.IsEmpty() && bitmap.IsEmpty());
+    for (const TPixelFormatKind refused : {px32f, pxCMYK, pxRGB48, pxCIELab}) {
+        ASSERT_TRUE(image.Allocate(3, 1, pxRGB24));
+        EXPECT_FALSE(image.Allocate(3, 1, refused));
+        EXPECT_TRUE(image.IsEmpty() && bitmap.IsEmpty()) << static_cast<int>(refused);
+    }
+}
+
+TEST(Container, TakesEveryWrappedFormatAndKeepsItsAlphaTheBitmapsSize) {
+    const std::pair<TPixelFormat, TPixelFormatKind> cases[] = {
+        {pf1bit, px1Bit}, {pf4bit, pxRGB24}, {pf16bit, pxRGB24}, {pf32bit, pxRGB32}};
+    for (const auto& [platformFormat, format] : cases) {
+        TBitmap bitmap({2, 1}, platformFormat);
+        TImageContainer image;
+        image.WrapTBitmap(&bitmap, true);
+        EXPECT_EQ(image.GetPixelFormat(), format);
+        EXPECT_EQ(PictureOf(image), Solid({2, 1}, kWhite)) << static_cast<int>(format);
+
+        image.GetAlphaPlane();
+        bitmap.SetSize({3, 2});
+        EXPECT_EQ(image.GetAlphaPlane()->GetSize(), (TSize{3, 2}));
+    }
 }
 
 TEST(Container, RefusesSizesThatCannotBe) {
@@ -99,9 +137,20 @@ TEST(Container, ImportsEveryPlatformFormat) {
     EXPECT_FALSE(dib.Allocate(2, 1, px8Gray));
     ASSERT_TRUE(dib.Allocate(2, 1, pxRGB24));
     dib.Canvas().FillRect({1, 0, 2, 1}, MakeRGB(255, 0, 0));
+    TDibHolder copy;
+    copy.Assign(dib);
+    copy.Assign(TDibHolder());
     TImageContainer image;
-    image.AssignFromDib(&dib);
-    EXPECT_EQ(PictureOf(image), Sketch("KR"));
+    image.AssignFromDib(&copy);
+    EXPECT_EQ(PictureOf(image), Sketch("KR")) << "an empty holder is not copied";
+
+    // A bitmap holds only 1, 24 and 32 bits, so the source is changed first.
+    TBitmap source({3, 2}, pf8bit);
+    image.AsTBitmap();
+    image.Assign(source);
+    EXPECT_EQ(source.GetPixelFormat(), pf24bit);
+    EXPECT_EQ(image.GetPixelFormat(), pxRGB24);
+    EXPECT_EQ(PictureOf(image), Solid({3, 2}, kWhite));
 }
 
 TEST(Container, AssignCopiesPaletteAndAlpha) {
@@ -112,6 +161,41 @@ TEST(Container, AssignCopiesPaletteAndAlpha) {
     source.SetPaletteColor(0, kWhite);
     EXPECT_EQ(PictureOf(copy), Sketch("RG"));
     EXPECT_EQ(AlphaOf(copy), Sketch("aa"));
+    EXPECT_EQ(copy.GetPaletteColor(256), kBlack);
+
+    // An empty source empties a container, but leaves a bitmap as it is.
+    copy.Assign(TImageContainer());
+    EXPECT_TRUE(copy.IsEmpty());
+    source.AsTBitmap();
+    source.Assign(TImageContainer());
+    EXPECT_EQ(PictureOf(source), Sketch("WG"));
+}
+
+TEST(Container, FillsEveryRowAndTellsWhetherThatMadeItOpaque) {
+    struct Case {
+        TPixelFormatKind Format;
+        double Value;
+        Bytes Row;
+        bool Opaque;
+    };
+    const Case cases[] = {
+        {px1Bit, 1, Bytes(4, 0xFF), true},
+        {px8Gray, 254, Bytes(4, 0xFE), false},
+        {px16Gray, 65535, Join({Bytes(6, 0xFF), Bytes(2, 7)}), true},
+        {px32f, 1, {0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}, true},
+        {pxRGB48, ToPlatformColor(kWhite), Join({Bytes(18, 0xFF), Bytes(2, 7)}), true},
+        {pxRGB32, ToPlatformColor(MakeRGB(0, 255, 0)), {0, 255, 0, 7, 0, 255, 0, 7, 0, 255, 0, 7}, false},
+    };
+    for (const Case& c : cases) {
+        TImageContainer image(3, 3, c.Format);
+        for (int y = 0; y < 3; ++y) std::ranges::fill(image.GetScanLine(y), 7);
+        image.Fill(c.Value);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(ToBytes(image.GetScanLine(y)), c.Row) << static_cast<int>(c.Format);
+        EXPECT_EQ(image.Opaque, c.Opaque) << static_cast<int>(c.Format);
+    }
+    TImageContainer gray(2, 1, px32f);
+    gray.FillArea(0, 0, 1, 0, 0.5);
+    EXPECT_EQ(ViewAs<float>(gray.GetScanLine(0))[1], 0.0F) << "an area takes whole values only";
 }
 
 TEST(Container, ClampsAreas) {
@@ -124,6 +208,13 @@ TEST(Container, ClampsAreas) {
         target.MoveArea(0, 1, 2, 1, {1, 0}, 0);
         EXPECT_EQ(PictureOf(target), Sketch("KWKW/KKKK"));
     }
+    TImageContainer mono, gray, target;
+    Paint(mono, Sketch("WKW"), px1Bit);
+    Paint(gray, Sketch("WWW"), px8Gray);
+    Paint(target, Sketch("RRRR"));
+    gray.CopyAreaTo(target, {}, {}, {3, 1});
+    mono.CopyAreaTo(target, {1, 0}, {2, 0}, {9, 1});
+    EXPECT_EQ(PictureOf(target), Sketch("RRKW")) << "only 1 bit goes into another format";
 }
 
 TEST(Container, ResizesItsCanvasAndKeepsItsPalette) {
@@ -145,6 +236,15 @@ TEST(Container, ResizesItsCanvasAndKeepsItsPalette) {
     image.SetHeight(1);
     EXPECT_EQ(PictureOf(image), Sketch("RG"));
     EXPECT_EQ(AlphaOf(image), Sketch("WW"));
+
+    TBitmap bitmap = BitmapOf(Sketch("RG"));
+    image.WrapTBitmap(&bitmap, true);
+    image.GetAlphaPlane()->FillArea(0, 0, 0, 0, 0);
+    image.ResizeCanvas({3, 1}, ToPlatformColor(kBlack), 0, Align::End, Align::Start);
+    image.SetHeight(2);
+    EXPECT_EQ(PictureOf(bitmap), Sketch("KRG/WWW"));
+    EXPECT_EQ(AlphaOf(image).Size, (TSize{3, 2}));
+    EXPECT_EQ(AlphaOf(image).At(1, 0), kBlack);
 }
 
 TEST(Container, BlendsAndMergesAlpha) {
@@ -153,9 +253,11 @@ TEST(Container, BlendsAndMergesAlpha) {
     image.GetAlphaPlane()->Fill(20);
     other.GetAlphaPlane()->Fill(128);
     other.MergeAlphaArea(image, {}, {}, {1, 1});
+    EXPECT_EQ(image.GetAlphaAt(0, 0), 128);
     image.DropAlpha(true, ToPlatformColor(MakeGray(100)));
     EXPECT_EQ(GetPixelAsRGB(image, 0, 0), MakeGray(150));
     EXPECT_FALSE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlphaAt(0, 0), 255) << "a new alpha plane is opaque";
 }
 
 TEST(AlphaMask, TracksItsBoxAndFullnessAndBecomesAPlane) {

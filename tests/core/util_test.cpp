@@ -19,6 +19,10 @@ static_assert(Trunc(1e300) == INT32_MAX && Trunc(-2.9) == -2 && Trunc(std::numer
 TEST(Arithmetic, PowersAndCeilings) {
     EXPECT_EQ(FastPower(-2, -3), -0.125);
     EXPECT_EQ(PowerExt(0, 0.5), 0);
+    EXPECT_EQ(PowerExt(0, 0), 1);
+    EXPECT_EQ(FastPower(0, -3e9), 0) << "beyond whole exponents, 0 stays 0";
+    EXPECT_EQ(FastPower(0.125, 1.0 / 3), 0.5);
+    EXPECT_TRUE(std::isnan(FastPower(-8, 1.0 / 3)));
     EXPECT_EQ(IntPowerExt(3, 40), 12157665459056928801.0L);
     EXPECT_EQ(ICeil(-1.5), -1);
 }

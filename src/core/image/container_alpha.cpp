@@ -22,6 +22,7 @@ std::unique_ptr<TImageContainer> TImageContainer::CreateAlphaPlane(int width, in
 }
 
 TImageContainer* TImageContainer::GetAlphaPlane() {
+    Synced();
     if (!isAlphaPlane_ && !alphaPlane_) alphaPlane_ = CreateAlphaPlane(GetWidth(), GetHeight(), location_);
     return alphaPlane_.get();
 }

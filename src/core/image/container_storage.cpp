@@ -82,12 +82,15 @@ bool TImageContainer::AllocateStorage(TSize size, TPixelFormatKind format) {
     ClearPixels();
     if (size.IsEmpty() || format == pxNoFormat) return false;
     const bool allocated = Attempt([&] {
+        SetShape(size, format);
+        const RowLayout layout{storage_.RowBytes, size.Height};
         if (location_ == slTBitmap) {
+            // The system would promise such a bitmap and fail only once its rows were written.
+            if (layout.Size() > QueryPhysicalMemory(MemoryKind::Total)) return false;
             AllocateBitmap(size, format == px16Gray ? px8Gray : format);
             return true;
         }
-        SetShape(size, format);
-        return std::in_range<int32_t>(storage_.RowBytes) && AllocateRows({storage_.RowBytes, size.Height});
+        return std::in_range<int32_t>(layout.RowBytes) && AllocateRows(layout);
     });
     if (!allocated) ClearPixels();
     return allocated;

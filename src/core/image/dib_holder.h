@@ -34,7 +34,8 @@ public:
         return (format == px1Bit || format == pxRGB24) && AllocateBits(width, height, BitsPerPixelOf(format));
     }
     void Assign(const TBaseRaster& source) override {
-        if (const auto* other = dynamic_cast<const TDibHolder*>(&source)) section_ = other->section_;
+        const auto* other = dynamic_cast<const TDibHolder*>(&source);
+        if (other != nullptr && !other->section_.IsEmpty()) section_ = other->section_;
     }
 
 private:

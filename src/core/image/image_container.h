@@ -91,9 +91,13 @@ public:
 
     bool IsAlphaPlane() const { return isAlphaPlane_; }
     bool HasAlpha() const { return alphaPlane_ != nullptr; }
-    // Made opaque on first use; null for an alpha plane. The const form makes none.
+    // Made opaque on first use; null for an alpha plane. The const form makes none. Both first follow a platform bitmap
+    // that its owner has reshaped, so that the plane is never smaller than the picture.
     TImageContainer* GetAlphaPlane();
-    const TImageContainer* GetAlphaPlane() const { return alphaPlane_.get(); }
+    const TImageContainer* GetAlphaPlane() const {
+        Synced();
+        return alphaPlane_.get();
+    }
     uint8_t GetAlphaAt(int x, int y);
     // Blending lays a 24-bit picture over the background first.
     void DropAlpha(bool blend = false, TColor background = ToPlatformColor(kWhite));

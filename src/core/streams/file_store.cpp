@@ -31,6 +31,7 @@ bool TFileStore::OpenTempFile(std::string_view prefix, uint64_t size) {
     Release();
     const bool opened = Attempt([&] {
         const std::string folder = TemporaryFolder();
+        // The room that counts is on the file system that will hold the file.
         const uint64_t space = FreeDiskSpace(folder);
         if (space < kSpareDiskSpace || space - kSpareDiskSpace < size) return false;
         tempStream_.emplace(MakeTempFileName(prefix, folder)).SetSize(static_cast<int64_t>(size));

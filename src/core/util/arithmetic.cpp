@@ -11,17 +11,23 @@ Real WholePower(Real base, int64_t exponent) {
     return exponent < 0 ? 1 / result : result;
 }
 
-template <std::floating_point Real>
-Real Power(Real base, Real exponent) {
-    if (Trunc(exponent) == exponent) return WholePower(base, Trunc(exponent));
-    if (base == 0 && exponent > 0) return 0;
-    return std::pow(base, exponent);
-}
+// Extended precision throughout, so that a double result is rounded only once.
+long double ByLogarithm(long double base, long double exponent) { return std::exp2(exponent * std::log2(base)); }
 
 }  // namespace
 
 long double IntPowerExt(long double base, int exponent) { return WholePower(base, exponent); }
-long double PowerExt(long double base, long double exponent) { return Power(base, exponent); }
-double FastPower(double base, double exponent) { return Power(base, exponent); }
+
+long double PowerExt(long double base, long double exponent) {
+    if (base == 0 && exponent > 0) return 0;
+    const bool isWhole = std::trunc(exponent) == exponent && std::abs(exponent) <= INT32_MAX;
+    return isWhole ? WholePower(base, static_cast<int64_t>(exponent)) : ByLogarithm(base, exponent);
+}
+
+double FastPower(double base, double exponent) {
+    if (std::abs(exponent) >= INT32_MAX) return base == 0 ? 0 : static_cast<double>(ByLogarithm(base, exponent));
+    if (std::trunc(exponent) == exponent) return WholePower(base, static_cast<int64_t>(exponent));
+    return static_cast<double>(ByLogarithm(base, exponent));
+}
 
 }  // namespace velk

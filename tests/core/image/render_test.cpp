@@ -45,6 +45,8 @@ TEST(StretchRender, MixesByTheLesserOfAlphaAndTransparency) {
     EXPECT_EQ(Rendered(source, "KKK", all), Sketch("WWW"));
     EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true}), Sketch("W@K"));
     EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true, .Transparency = 100}), Sketch("c@K"));
+    source.GetAlphaPlane()->Opaque = true;
+    EXPECT_EQ(Rendered(source, "KKK", all, {.UseAlpha = true}), Sketch("WWW")) << "an opaque plane goes unread";
 }
 
 TEST(StretchRender, AppliesDisplaySettingsAndFilters) {
@@ -59,12 +61,23 @@ TEST(StretchRender, AppliesDisplaySettingsAndFilters) {
     source.ChannelOffsets = {10, 0, -90};
     EXPECT_EQ(Rendered(source, "K", {0, 0, 1, 1}).At(0, 0), MakeRGB(92, 72, 0));
     EXPECT_EQ(Rendered(source, "2", {0, 0, 1, 1}, {.Blend = TBlendMode::Add}).At(0, 0), MakeRGB(142, 122, 50));
+    source.SetPixelFormat(pxRGB48);
+    source.ChannelOffsets = {2560, 0, -23040};
+    EXPECT_EQ(Rendered(source, "K", {0, 0, 1, 1}).At(0, 0), MakeRGB(92, 72, 0));
 
     TImageContainer edge;
     Paint(edge, Sketch("KW"));
     EXPECT_EQ(Rendered(edge, "....", {0, 0, 4, 1}), Sketch("KKWW"));
     const int between = Rendered(edge, "....", {0, 0, 4, 1}, {.Filter = 1}).At(1, 0).G;
     EXPECT_TRUE(between > 0 && between < 255) << between;
+
+    Paint(edge, Sketch("KW"), px1Bit);
+    const Picture mono = Rendered(edge, "....", {0, 0, 4, 1}, {.Filter = 12});
+    EXPECT_TRUE(std::ranges::all_of(mono.Pixels, [](Bgr pixel) { return pixel == kBlack || pixel == kWhite; }));
+    Paint(*edge.GetAlphaPlane(), Sketch("WK"), px8Gray);
+    const Picture faded = Rendered(edge, "RRRR", {0, 0, 4, 1}, {.UseAlpha = true, .Filter = 12});
+    EXPECT_EQ(faded.At(0, 0), kBlack);
+    EXPECT_EQ(faded.At(3, 0), MakeRGB(255, 0, 0));
 }
 
 TEST(BlendOperators, FollowTheirFormulas) {
