@@ -5,6 +5,7 @@
 
 #include "io/image_io.h"
 #include "support/disk_faults.h"
+#include "support/dng.h"
 #include "support/exif_blocks.h"
 #include "support/library.h"
 
@@ -68,6 +69,19 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     const TImageParams& tiff = ParamsOf("a.tif");
     EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
     EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+}
+
+TEST_F(Saving, ACameraRawSourceLendsItsShootingData) {
+    ASSERT_TRUE(Save("a.jpg", Gradient({32, 8}), {.Source = Folder.Write("shot.dng", MakeDng())}));
+    const TImageParams& jpeg = ParamsOf("a.jpg");
+    EXPECT_EQ(std::tie(jpeg.ExifMake, jpeg.ExifModel, jpeg.ExifSoftware, jpeg.ExifVersion),
+              std::tuple("Velk", "Test One", "VelkImage", "2.1"));
+    EXPECT_NEAR(jpeg.ExifExposureTime, 0.004, 1e-9);
+    EXPECT_NEAR(jpeg.ExifFNumber, 2.8, 1e-6);
+    EXPECT_EQ(std::tie(jpeg.ExifFocalLength, jpeg.ExifISOSpeedRatings), std::tuple(35.0, 200));
+    // The sensor's size is not the saved picture's.
+    EXPECT_EQ(std::tie(jpeg.ExifPixelXDimension, jpeg.ExifPixelYDimension), std::tuple(32, 8));
+    EXPECT_TRUE(!jpeg.ExifThumbnail || jpeg.ExifThumbnail->IsEmpty());
 }
 
 TEST_F(Saving, CreatesNothingWithoutAWriterOrAPicture) {
