@@ -84,6 +84,29 @@ TEST_F(Saving, ACameraRawSourceLendsItsShootingData) {
     EXPECT_TRUE(!jpeg.ExifThumbnail || jpeg.ExifThumbnail->IsEmpty());
 }
 
+TEST_F(Saving, TheQualityChoosesATiffsCompression) {
+    using enum TTiffCompression;
+    const Picture picture = Sketch("KWWK/WKKW");
+    const std::pair<int, TTiffCompression> cases[] = {{-1, Lzw},
+                                                      {0, None},
+                                                      {1, ModifiedHuffman},
+                                                      {2, Group3OneDimensional},
+                                                      {3, Group3TwoDimensional},
+                                                      {4, Group4},
+                                                      {5, Lzw},
+                                                      {6, PackBits},
+                                                      {7, None}};
+    for (const auto& [quality, compression] : cases) {
+        ASSERT_TRUE(Save("a.tif", picture, {.Quality = quality, .Depth = 0})) << quality;
+        EXPECT_EQ(ParamsOf("a.tif").TiffCompression, compression) << quality;
+        EXPECT_EQ(Load(Folder / "a.tif").value().Pixels, picture) << quality;
+    }
+    // Left to choose, a save takes the compression of its source.
+    ASSERT_TRUE(Save("source.tif", picture, {.Quality = 6, .Depth = 0}));
+    ASSERT_TRUE(Save("a.tif", picture, {.Quality = -1, .Source = Folder / "source.tif", .Depth = 0}));
+    EXPECT_EQ(ParamsOf("a.tif").TiffCompression, PackBits);
+}
+
 TEST_F(Saving, CreatesNothingWithoutAWriterOrAPicture) {
     for (const char* name : {"a.ico", "a.wbmp", "a.cur", "a.psd", "a.nef", "a", "missing/a.png", "missing/a.jpg"})
         EXPECT_FALSE(Save(name, Sketch("R"))) << name;
