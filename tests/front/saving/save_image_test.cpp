@@ -7,6 +7,7 @@
 #include "support/disk_faults.h"
 #include "support/dng.h"
 #include "support/exif_blocks.h"
+#include "support/jpeg_files.h"
 #include "support/library.h"
 
 namespace velk {
@@ -69,6 +70,15 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     const TImageParams& tiff = ParamsOf("a.tif");
     EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
     EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+}
+
+TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
+    // libjpeg's first luminance quantizer at qualities 85, 70 and 100.
+    for (const auto& [quality, quantizer] : {std::pair{0, 5}, {70, 10}, {100, 1}}) {
+        ASSERT_TRUE(Save("a.jpg", Gradient({32, 16}), {.Quality = quality}));
+        EXPECT_EQ(CodingOf(ReadFile(Folder / "a.jpg")), (JpegCoding{quantizer, {{1, 1}, {1, 1}, {1, 1}}})) << quality;
+        EXPECT_EQ(std::tie(ParamsOf("a.jpg").DpiX, ParamsOf("a.jpg").DpiY), std::tuple(96, 96));
+    }
 }
 
 TEST_F(Saving, ACameraRawSourceLendsItsShootingData) {
