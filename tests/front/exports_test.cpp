@@ -89,6 +89,18 @@ TEST_F(Exports, KeepThumbnailsUntilTheyAreGivenBack) {
     VelkHandleDelete(own);
 }
 
+TEST_F(Exports, HoldTheHandleOfTheLatestSaveOnly) {
+    const HostString target(Folder / "saved.png");
+    const VelkBitmapHandle first = VelkHandleCreate(2, 2), second = VelkHandleCreate(2, 2);
+    EXPECT_TRUE(MySaveImgFile(first, target, 0, nullptr, 5, 0, 0));
+    EXPECT_TRUE(IsAlive(first));
+    EXPECT_TRUE(MySaveImgFile(second, target, 0, nullptr, 5, 0, 0));
+    EXPECT_FALSE(IsAlive(first));
+    EXPECT_TRUE(IsAlive(second));
+    VelkFree();
+    EXPECT_FALSE(IsAlive(second));
+}
+
 TEST_F(Exports, FailWhenMisused) {
     VelkBitmap bitmap;
     int32_t number = 0;

@@ -7,6 +7,24 @@
 #include "platform/base/byte_reader.h"
 
 namespace velk {
+namespace {
+
+// A file whose header libjpeg has read.
+struct LibjpegFile {
+    explicit LibjpegFile(ByteView file) {
+        jpeg_create_decompress(&Jpeg);
+        jpeg_mem_src(&Jpeg, file.data(), file.size());
+        jpeg_read_header(&Jpeg, TRUE);
+    }
+    LibjpegFile(const LibjpegFile&) = delete;
+    LibjpegFile& operator=(const LibjpegFile&) = delete;
+    ~LibjpegFile() { jpeg_destroy_decompress(&Jpeg); }
+
+    jpeg_error_mgr Errors{};
+    jpeg_decompress_struct Jpeg{.err = jpeg_std_error(&Errors)};
+};
+
+}  // namespace
 
 Bytes MakeJpeg(const Picture& picture, const JpegRecipe& recipe) {
     constexpr J_COLOR_SPACE kStored[] = {JCS_YCbCr, JCS_GRAYSCALE, JCS_RGB, JCS_CMYK, JCS_YCCK, JCS_UNKNOWN};
@@ -49,11 +67,8 @@ Bytes MakeJpeg(const Picture& picture, const JpegRecipe& recipe) {
 }
 
 Picture DecodeWithLibjpeg(ByteView file) {
-    jpeg_error_mgr errors{};
-    jpeg_decompress_struct jpeg{.err = jpeg_std_error(&errors)};
-    jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, file.data(), file.size());
-    jpeg_read_header(&jpeg, TRUE);
+    LibjpegFile reader(file);
+    jpeg_decompress_struct& jpeg = reader.Jpeg;
     if (jpeg.num_components != 4) jpeg.out_color_space = JCS_EXT_RGBX;
     jpeg_start_decompress(&jpeg);
 
@@ -64,8 +79,16 @@ Picture DecodeWithLibjpeg(ByteView file) {
         jpeg_read_scanlines(&jpeg, &samples, 1);
         for (const auto& [r, g, b, k] : row) picture.Pixels.push_back(MakeRGB(r * k / 255, g * k / 255, b * k / 255));
     }
-    jpeg_destroy_decompress(&jpeg);
     return picture;
+}
+
+JpegCoding CodingOf(ByteView file) {
+    const LibjpegFile reader(file);
+    const jpeg_decompress_struct& jpeg = reader.Jpeg;
+    JpegCoding coding{.FirstLuminanceQuantizer = jpeg.quant_tbl_ptrs[0]->quantval[0]};
+    for (const jpeg_component_info& component : std::span(jpeg.comp_info, jpeg.num_components))
+        coding.Sampling.push_back({component.h_samp_factor, component.v_samp_factor});
+    return coding;
 }
 
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {

@@ -19,6 +19,14 @@ struct JpegRecipe {
 Bytes MakeJpeg(const Picture& picture, const JpegRecipe& recipe = {});
 
 Picture DecodeWithLibjpeg(ByteView file);
+
+struct JpegCoding {
+    // Falls as the quality rises.
+    int FirstLuminanceQuantizer;
+    std::vector<TSize> Sampling;
+    bool operator==(const JpegCoding&) const = default;
+};
+JpegCoding CodingOf(ByteView file);
 // Every application and comment segment, in order.
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file);
 

@@ -12,8 +12,16 @@ namespace {
 
 TEST(MD5, GivesTheKnownDigests) {
     const std::pair<std::string, const char*> cases[] = {
+        // The test suite of RFC 1321.
         {"", "D41D8CD98F00B204E9800998ECF8427E"},
+        {"a", "0CC175B9C0F1B6A831C399E269772661"},
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+        {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+        {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"1234567890123456789012345678901234567890"
+         "1234567890123456789012345678901234567890",
+         "57EDF4A22BE3C955AC49DA2E2107B67A"},
         // The longest text whose length fits in its last block, and the shortest whose length does not.
         {std::string(55, 'a'), "EF1772B6DFF9A122358552954AD0DF65"},
         {std::string(56, 'a'), "3B0C8AC703F828B04C6C197006D17218"},
@@ -24,6 +32,12 @@ TEST(MD5, GivesTheKnownDigests) {
         TMemoryViewStream stream(AsBytes(text));
         stream.SetPosition(2);
         EXPECT_EQ(MD5DigestToHex(MD5Stream(stream)), digest);
+        // In pieces that straddle the blocks.
+        MD5Context context;
+        const ByteView bytes = AsBytes(text);
+        for (size_t at = 0; at < bytes.size(); at += 7)
+            context.Update(bytes.subspan(at, std::min<size_t>(7, bytes.size() - at)));
+        EXPECT_EQ(MD5DigestToHex(context.Final()), digest) << text.size();
     }
 }
 

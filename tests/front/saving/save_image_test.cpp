@@ -5,7 +5,9 @@
 
 #include "io/image_io.h"
 #include "support/disk_faults.h"
+#include "support/dng.h"
 #include "support/exif_blocks.h"
+#include "support/jpeg_files.h"
 #include "support/library.h"
 
 namespace velk {
@@ -68,6 +70,51 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     const TImageParams& tiff = ParamsOf("a.tif");
     EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
     EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+}
+
+TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
+    // libjpeg's first luminance quantizer at qualities 85, 70 and 100.
+    for (const auto& [quality, quantizer] : {std::pair{0, 5}, {70, 10}, {100, 1}}) {
+        ASSERT_TRUE(Save("a.jpg", Gradient({32, 16}), {.Quality = quality}));
+        EXPECT_EQ(CodingOf(ReadFile(Folder / "a.jpg")), (JpegCoding{quantizer, {{1, 1}, {1, 1}, {1, 1}}})) << quality;
+        EXPECT_EQ(std::tie(ParamsOf("a.jpg").DpiX, ParamsOf("a.jpg").DpiY), std::tuple(96, 96));
+    }
+}
+
+TEST_F(Saving, ACameraRawSourceLendsItsShootingData) {
+    ASSERT_TRUE(Save("a.jpg", Gradient({32, 8}), {.Source = Folder.Write("shot.dng", MakeDng())}));
+    const TImageParams& jpeg = ParamsOf("a.jpg");
+    EXPECT_EQ(std::tie(jpeg.ExifMake, jpeg.ExifModel, jpeg.ExifSoftware, jpeg.ExifVersion),
+              std::tuple("Velk", "Test One", "VelkImage", "2.1"));
+    EXPECT_NEAR(jpeg.ExifExposureTime, 0.004, 1e-9);
+    EXPECT_NEAR(jpeg.ExifFNumber, 2.8, 1e-6);
+    EXPECT_EQ(std::tie(jpeg.ExifFocalLength, jpeg.ExifISOSpeedRatings), std::tuple(35.0, 200));
+    // The sensor's size is not the saved picture's.
+    EXPECT_EQ(std::tie(jpeg.ExifPixelXDimension, jpeg.ExifPixelYDimension), std::tuple(32, 8));
+    EXPECT_TRUE(!jpeg.ExifThumbnail || jpeg.ExifThumbnail->IsEmpty());
+}
+
+TEST_F(Saving, TheQualityChoosesATiffsCompression) {
+    using enum TTiffCompression;
+    const Picture picture = Sketch("KWWK/WKKW");
+    const std::pair<int, TTiffCompression> cases[] = {{-1, Lzw},
+                                                      {0, None},
+                                                      {1, ModifiedHuffman},
+                                                      {2, Group3OneDimensional},
+                                                      {3, Group3TwoDimensional},
+                                                      {4, Group4},
+                                                      {5, Lzw},
+                                                      {6, PackBits},
+                                                      {7, None}};
+    for (const auto& [quality, compression] : cases) {
+        ASSERT_TRUE(Save("a.tif", picture, {.Quality = quality, .Depth = 0})) << quality;
+        EXPECT_EQ(ParamsOf("a.tif").TiffCompression, compression) << quality;
+        EXPECT_EQ(Load(Folder / "a.tif").value().Pixels, picture) << quality;
+    }
+    // Left to choose, a save takes the compression of its source.
+    ASSERT_TRUE(Save("source.tif", picture, {.Quality = 6, .Depth = 0}));
+    ASSERT_TRUE(Save("a.tif", picture, {.Quality = -1, .Source = Folder / "source.tif", .Depth = 0}));
+    EXPECT_EQ(ParamsOf("a.tif").TiffCompression, PackBits);
 }
 
 TEST_F(Saving, CreatesNothingWithoutAWriterOrAPicture) {
