@@ -63,6 +63,9 @@ TEST(TiffReader, PlacesEachLayoutOrRefusesIt) {
         {"CMYK and more", {{2, 1}, kCmyk, 8, 5, {{0, 255, 0, 0, 9, 0, 0, 0, 190, 9}}, {}, {0}}, "MA"},
         {"16-bit CMYK", {{2, 1}, kCmyk, 16, 4, {Words({255, 0xFF00, 0, 0, 0, 0, 0xFF00, 255})}}, "MY"},
         {"CMYK planes", {{1, 2}, kCmyk, 8, 4, {{255}, {0}, {0}, {255}, {0}, {0}, {0}, {0}}, {kPlanar, kOneRow}}, "C/M"},
+        {"CMYK in JPEG",
+         {{2, 1}, kCmyk, 8, 4, {{0, 255, 0, 0, 0, 255, 0, 0}}, {{TIFFTAG_COMPRESSION, COMPRESSION_JPEG}}},
+         "MM"},
         {"Lab", {{1, 1}, PHOTOMETRIC_CIELAB, 8, 3, {{0, 0, 0}}}, "K"},
         {"luma pairs",
          {{3, 1}, PHOTOMETRIC_YCBCR, 8, 3, {{'a', 'b', 128, 128, 'c', 0, 128, 128}}, {}, {}, true, pairs},
@@ -184,6 +187,16 @@ TEST(TiffReader, JoinsOldJpegStripsToTheirHeader) {
     Picture twice{{24, 32}, picture.Pixels};
     twice.Pixels.insert(twice.Pixels.end(), picture.Pixels.begin(), picture.Pixels.end());
     EXPECT_TRUE(LooksLike(decoded.value_or(Picture()), twice, 8));
+}
+
+TEST(TiffReader, TakesTheProfileOfAnOldJpegStream) {
+    const Picture picture = Gradient({24, 16});
+    const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, BytesOf("abc")})};
+    TImageIO io;
+    Load(io, MakeTiffStructure({{ShortTag(256, 24), ShortTag(257, 16), ShortTag(259, 6),
+                                 DataTag(513, MakeJpeg(picture, {.Markers = {profile}}))}}));
+    EXPECT_TRUE(LooksLike(PictureOf(*io.Container), picture, 8));
+    EXPECT_EQ(AsText(io.Params.GetInputICC().ProfileBytes()), "abc");
 }
 
 TestTags GrayPage(std::string_view pixels) {
