@@ -130,6 +130,60 @@ TEST(EmfPlayer, Clips) {
     });
 }
 
+// The first and the last two pixels of a row.
+Fields WithRegion(Fields fields) {
+    fields.insert(fields.end(), {32, 1, 2, 32, 0, 0, 4, 1, 0, 0, 1, 1, 2, 0, 4, 1});
+    return fields;
+}
+
+TEST(EmfPlayer, PaintsPixelsAndRegions) {
+    const Bytes blueBrush = Emf(CreateBrushIndirect, {4, 0, kBlue, 0});
+    const auto scaled = [](EmfType type, const Fields& factors) {
+        return Join({Emf(SetMapMode, {8}), Emf(SetWindowExt, {2, 1}), Emf(SetViewportExt, {2, 1}), Emf(type, factors),
+                     Rect({0, 0, 1, 1})});
+    };
+    ExpectSketches({
+        {"pixel", Emf(SetPixel, {2, 0, kBlue}), "WWBW"},
+        {"rectangle with square corners", Emf(RoundRect, {0, 0, 2, 1, 0, 0}), "RRWW"},
+        {"window extent scaled", scaled(ScaleWindowExt, {1, 2, 1, 1}), "RRWW"},
+        {"viewport extent scaled", scaled(ScaleViewportExt, {2, 1, 1, 1}), "RRWW"},
+        {"lines", Join({UsePen(0, 1), Emf(PolyPolyline, {0, 0, 0, 0, 2, 4, 2, 2, 0, 0, 4, 0, 0, 1, 4, 1})}),
+         "BBBB/BBBB"},
+        {"region painted", Emf(PaintRegion, WithRegion({0, 0, 0, 0, 48})), "RWRR"},
+        {"region filled", Join({blueBrush, Emf(FillRegion, WithRegion({0, 0, 0, 0, 48, 4}))}), "BWBB"},
+        {"region framed", Join({blueBrush, Emf(FrameRegion, WithRegion({0, 0, 0, 0, 48, 4, 1, 1}))}), "BWBB"},
+        {"region inverted", Emf(InvertRegion, WithRegion({0, 0, 0, 0, 48})), "KWKK"},
+    });
+}
+
+TEST(EmfPlayer, DrawsBitmapsAsTheirRecordsSay) {
+    const Bytes redAndBlue = Join({DibHeaderOf({2, 1}, 32), ByteWriter().U32LE(0xFF0000).U32LE(0x0000FF).Finish()});
+    const Bytes oneBit = Join({DibHeaderOf({2, 1}, 1), {0x40, 0, 0, 0}});
+    const Bytes all = Rect({0, 0, 4, 1});
+    ExpectSketches({
+        {"rows set at their place",
+         Emf(SetDibToDevice, {0, 0, 0, 0, 1, 0, 0, 0, 2, 1, 76, 40, 116, 8, 0, 0, 1}, redAndBlue), "WRBW"},
+        {"mirrored onto a parallelogram",
+         Emf(PlgBlt, {0,       0, 0, 0, 4, 0,   0,  0,   4, 1, 0, 0, 2, 1, Real(1), 0, 0,
+                      Real(1), 0, 0, 0, 0, 140, 40, 180, 8, 0, 0, 0, 0, 0, 0,       0},
+             redAndBlue),
+         "BBRR"},
+        {"pattern brush", Join({Emf(CreateDibPatternBrush, {5, 0, 32, 40, 72, 8}, redAndBlue), Select(5), all}),
+         "RBRB"},
+        {"two-colour brush in the text colour",
+         Join({Emf(SetTextColor, {kRed}), Emf(CreateMonoBrush, {5, 0, 32, 40, 72, 4}, oneBit), Select(5), all}),
+         "RWRW"},
+    });
+}
+
+TEST(EmfPlayer, ShortTextDrawsAsTextWithOptions) {
+    const auto drawn = [](const Bytes& text) { return Rendered({100, 100}, Join({UseFont(-20), text})); };
+    const Picture full = drawn(Emf(ExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 50, 50, 2, 76, 0, 0, 0, 0, 0, 0, 0x00480048}));
+    EXPECT_EQ(drawn(Emf(SmallTextOut, {50, 50, 2, 0x100, 1, 0, 0, 0x00480048})), full);
+    EXPECT_EQ(drawn(Emf(SmallTextOut, {50, 50, 2, 0x300, 1, 0, 0, 0x4848})), full);
+    EXPECT_NE(full, Solid({100, 100}, kWhite));
+}
+
 TEST(EmfPlayer, BlendsBitmaps) {
     const Bytes ground = Rect({0, 0, 4, 2});
     ExpectSketches({
