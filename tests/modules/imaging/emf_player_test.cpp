@@ -103,11 +103,33 @@ TEST(EmfPlayer, FillsAndStrokes) {
         {"square caps", Join({UsePen(kGeometric | 0x100, 2), Line({2, 1}, {3, 1})}), "WBBBW/WBBBW"},
         {"the lines of a path are joined",
          Join({UsePen(kGeometric | kFlatCaps | 0x2000, 2), InPath(corner), Emf(StrokePath)}), "BBBB/BBBB/WWBB/WWBB"},
+        {"a closed figure",
+         Join({UsePen(0, 1),
+               InPath(Join({Line({0, 0}, {3, 0}), Emf(LineTo, {3, 2}), Emf(LineTo, {0, 2}), Emf(CloseFigure)})),
+               Emf(StrokePath)}),
+         "BBBB/BWWB/BBBB"},
+        {"a widened path is filled",
+         Join({UsePen(kGeometric | kFlatCaps, 2), InPath(Line({0, 1}, {4, 1})), Emf(WidenPath), Emf(FillPath)}),
+         "RRRR/RRRR"},
         {"hatch over a transparent background",
          Join({Rect({0, 0, 6, 1}), Emf(SetBkMode, {1}), UseBrush(kBlue, 2, 1), Rect({0, 0, 6, 1})}), "RRRRBR"},
         {"exclusive or", Join({Emf(SetRop2, {7}), Rect({0, 0, 2, 1}), Rect({1, 0, 3, 1})}), "CWCW"},
         {"gradient", Emf(GradientFill, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0x20002000, 0x2000, 2, 1, 0x60006000, 0x6000, 0, 1}),
          "0P"},
+    });
+}
+
+TEST(EmfPlayer, DrawsWithStockObjectsAndPenStyles) {
+    const auto stock = [](int64_t number) { return Select(0x80000000 | number); };
+    ExpectSketches({
+        {"gray brushes",
+         Join({stock(3), Rect({0, 0, 1, 1}), stock(4), Rect({1, 0, 2, 1}), stock(2), Rect({2, 0, 3, 1}), stock(1),
+               Rect({3, 0, 4, 1})}),
+         "@K\x80\xC0"},
+        {"white pen", Join({stock(4), stock(6), Rect({0, 0, 3, 3})}), "WWW/WKW/WWW"},
+        {"thin dots", Join({UsePen(2, 1), Line({0, 0}, {12, 0})}), "BBBWWWBBBWWW"},
+        {"thin dashes and dots", Join({UsePen(3, 1), Line({0, 0}, {24, 0})}), "BBBBBBBBBWWWWWWBBBWWWWWW"},
+        {"wide dashes", Join({UsePen(kGeometric | kFlatCaps | 1, 2), Line({0, 1}, {8, 1})}), "BBBBBBWW/BBBBBBWW"},
     });
 }
 
