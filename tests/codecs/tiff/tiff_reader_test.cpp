@@ -189,6 +189,16 @@ TEST(TiffReader, JoinsOldJpegStripsToTheirHeader) {
     EXPECT_TRUE(LooksLike(decoded.value_or(Picture()), twice, 8));
 }
 
+TEST(TiffReader, GivesABitmapThatHoldsNoWordsTheHighBytesOfGray) {
+    TBitmap bitmap;
+    TImageIO io;
+    io.SetAttachedBitmap(&bitmap);
+    io.NativePixelFormat = true;
+    Load(io, MakeTiff({{{3, 1}, kInverse, 16, 1, {Words({0x9E0F, 0x9DEF, 0x9CFE})}}}));
+    EXPECT_EQ(io.Container->GetPixelFormat(), px8Gray);
+    EXPECT_EQ(PictureOf(bitmap), Sketch("abc"));
+}
+
 TEST(TiffReader, TakesTheProfileOfAnOldJpegStream) {
     const Picture picture = Gradient({24, 16});
     const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, BytesOf("abc")})};
