@@ -277,6 +277,41 @@ TEST(TiffReader, AHeaderReadFillsTheRecordAndNoPixels) {
     }
 }
 
+TEST(TiffReader, TellsTheCodingAndColoursAsStored) {
+    using enum TTiffCompression;
+    using Photometric = TTiffPhotometric;
+    const struct {
+        int Compression, T4Options, Photometric;
+        TTiffCompression Coding;
+        TTiffPhotometric Colours;
+    } cases[] = {
+        {1, 0, 0, None, Photometric::WhiteIsZero},
+        {2, 0, 1, ModifiedHuffman, Photometric::BlackIsZero},
+        {3, 0, 3, Group3OneDimensional, Photometric::Palette},
+        {3, 5, 4, Group3TwoDimensional, Photometric::TransparencyMask},
+        {4, 1, 5, Group4, Photometric::Cmyk},
+        {5, 0, 6, Lzw, Photometric::YCbCr},
+        {6, 0, 8, OldJpeg, Photometric::CieLab},
+        {7, 0, 7, Jpeg, Photometric::Palette},
+        {32773, 0, 9, PackBits, Photometric::Palette},
+        {32946, 0, 32844, Deflate, Photometric::Palette},
+        {8, 0, 2, AdobeDeflate, Photometric::Rgb},
+        {0, 0, 2, Unknown, Photometric::Rgb},
+        {34712, 0, 2, Unknown, Photometric::Rgb},
+        {4, 0, 2, Group4, Photometric::WhiteIsZero},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream stream(MakeTiffStructure({{ShortTag(256, 1), ShortTag(257, 1), ShortTag(259, c.Compression),
+                                                 LongTag(292, c.T4Options), ShortTag(262, c.Photometric)}}));
+        TImageIO io;
+        // What a photometric interpretation without a counterpart leaves alone.
+        io.Params.TiffPhotometric = Photometric::Palette;
+        io.ParamsFromStream(stream);
+        EXPECT_EQ(io.Params.TiffCompression, c.Coding) << c.Compression;
+        EXPECT_EQ(io.Params.TiffPhotometric, c.Colours) << c.Photometric;
+    }
+}
+
 TEST(TiffReader, ABlockHeaderIsDemandedAndSteppedOver) {
     TestTags page = GrayPage("abcd");
     // Offsets are positions in the stream, so the block takes the place of the structure's own header and first page.
