@@ -145,6 +145,8 @@ TEST(EmfPlayer, DrawsWithStockObjectsAndPenStyles) {
          "@K\x80\xC0"},
         {"white pen", Join({stock(4), stock(6), Rect({0, 0, 3, 3})}), "WWW/WKW/WWW"},
         {"thin dots", Join({UsePen(2, 1), Line({0, 0}, {12, 0})}), "BBBWWWBBBWWW"},
+        {"thin dots over the background colour",
+         Join({Emf(SetBkColor, {0x00FF00}), UsePen(2, 1), Line({0, 0}, {12, 0})}), "BBBGGGBBBGGG"},
         {"thin dashes and dots", Join({UsePen(3, 1), Line({0, 0}, {24, 0})}), "BBBBBBBBBWWWWWWBBBWWWWWW"},
         {"wide dashes", Join({UsePen(kGeometric | kFlatCaps | 1, 2), Line({0, 1}, {8, 1})}), "BBBBBBWW/BBBBBBWW"},
     });
@@ -202,6 +204,11 @@ TEST(EmfPlayer, DrawsBitmapsAsTheirRecordsSay) {
     ExpectSketches({
         {"rows set at their place",
          Emf(SetDibToDevice, {0, 0, 0, 0, 1, 0, 0, 0, 2, 1, 76, 40, 116, 8, 0, 0, 1}, redAndBlue), "WRBW"},
+        {"shrunk",
+         Emf(StretchDib, {0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 80, 40, 120, 16, 0, 0xCC0020, 2, 1},
+             Join({DibHeaderOf({4, 1}, 32),
+                   ByteWriter().U32LE(0xFF0000).U32LE(0xFF0000).U32LE(0xFF).U32LE(0xFF).Finish()})),
+         "RBWW"},
         {"mirrored onto a parallelogram",
          Emf(PlgBlt, {0,       0, 0, 0, 4, 0,   0,  0,   4, 1, 0, 0, 2, 1, Real(1), 0, 0,
                       Real(1), 0, 0, 0, 0, 140, 40, 180, 8, 0, 0, 0, 0, 0, 0,       0},
