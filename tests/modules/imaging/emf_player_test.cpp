@@ -236,9 +236,19 @@ TEST(EmfPlayer, ShortTextDrawsAsTextWithOptions) {
 
 TEST(EmfPlayer, BlendsBitmaps) {
     const Bytes ground = Rect({0, 0, 4, 2});
+    const auto masked = [](int64_t operations) {
+        return Emf(MaskBlt, {0, 0, 0, 0, 0,   0,  4,   2, operations, 0, 0, Real(1), 0,  0,   Real(1),
+                             0, 0, 0, 0, 128, 40, 168, 8, 0,          0, 0, 176,     40, 216, 4},
+                   Join({DibHeaderOf({2, 1}, 32),
+                         ByteWriter().U32LE(0x0000FF).U32LE(0x00FF00).Finish(),
+                         DibHeaderOf({2, 1}, 1),
+                         {0x80, 0, 0, 0}}));
+    };
     ExpectSketches({
         {"by their own alpha", Join({ground, Transfer(AlphaBlend, 0x01FF0000, 0xFF0000FF, 0)}), "BBRR/BBRR"},
         {"by a constant", Transfer(AlphaBlend, 0x00BF0000, 0, 0xFFFFFF), "@@WW/@@WW"},
+        {"source where the mask is set", Join({ground, masked(0xAACC0020)}), "BRRR/RRRR"},
+        {"source where the mask is clear", Join({ground, masked(0xCCAA0029)}), "RGRR/RRRR"},
         {"by a key colour", Join({ground, Transfer(TransparentBlt, kBlue, 0x0000FF, 0x00FF00)}), "RRGG/RRGG"},
     });
 }
