@@ -133,6 +133,9 @@ TEST(EmfPlayer, FillsAndStrokes) {
         {"exclusive or", Join({Emf(SetRop2, {7}), Rect({0, 0, 2, 1}), Rect({1, 0, 3, 1})}), "CWCW"},
         {"gradient", Emf(GradientFill, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0x20002000, 0x2000, 2, 1, 0x60006000, 0x6000, 0, 1}),
          "0P"},
+        {"gradient triangles", Emf(GradientFill, {0, 0, 0, 0,      4, 2, 2, 0,      0, 0, 0xFF00, 2, 0, 0, 0xFF00,
+                                                  2, 1, 0, 0xFF00, 0, 1, 0, 0xFF00, 0, 1, 2,      0, 2, 3}),
+         "BB"},
     });
 }
 
