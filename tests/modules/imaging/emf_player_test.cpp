@@ -256,6 +256,16 @@ TEST(EmfPlayer, BlendsBitmaps) {
     });
 }
 
+TEST(EmfPlayer, ArcsRunAnticlockwiseUnlessTheRecordsTurnThem) {
+    // The chord from the ray to the right to the ray that points up.
+    for (const bool clockwise : {false, true}) {
+        const Picture picture = Rendered(
+            {20, 20}, Join({Emf(SetArcDirection, {clockwise ? 2 : 1}), Emf(Chord, {0, 0, 20, 20, 20, 10, 10, 0})}));
+        EXPECT_EQ(picture.At(17, 4), clockwise ? kWhite : MakeRGB(255, 0, 0)) << clockwise;
+        EXPECT_EQ(picture.At(5, 12), clockwise ? MakeRGB(255, 0, 0) : kWhite) << clockwise;
+    }
+}
+
 TRect InkedArea(const Picture& picture) {
     TRect area{picture.Size.Width, picture.Size.Height, 0, 0};
     for (int y = 0; y < picture.Size.Height; ++y)
