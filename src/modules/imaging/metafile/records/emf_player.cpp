@@ -42,15 +42,17 @@ void PlayTypedPoints(DeviceContext& dc, std::span<const Point> points, ByteView 
     constexpr uint8_t kCloses = 1, kCurve = 4, kMove = 6;
     Path path = dc.NewPath();
     Point figureStart = dc.State.Position, end = figureStart;
-    path.MoveTo(end);
+    bool isOpen = false;
     for (size_t i = 0; i < points.size(); ++i) {
         const int type = types[i] & ~kCloses;
         if (type == kMove) {
-            path.MoveTo(figureStart = end = points[i]);
+            figureStart = end = points[i];
+            isOpen = false;
             continue;
         }
         const size_t count = type == kCurve ? 3 : 1;
         Require(count <= points.size() - i, "curve without its points");
+        if (!std::exchange(isOpen, true)) path.MoveTo(end);
         if (type == kCurve)
             path.CurveTo(points[i], points[i + 1], points[i + 2]);
         else
@@ -60,7 +62,8 @@ void PlayTypedPoints(DeviceContext& dc, std::span<const Point> points, ByteView 
         if ((types[i] & kCloses) == 0) continue;
         path.Close();
         // What follows starts where the closed figure did.
-        path.MoveTo(end = figureStart);
+        end = figureStart;
+        isOpen = false;
     }
     dc.DrawOnward(path, end);
 }
