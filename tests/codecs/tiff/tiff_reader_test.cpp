@@ -63,6 +63,9 @@ TEST(TiffReader, PlacesEachLayoutOrRefusesIt) {
         {"CMYK and more", {{2, 1}, kCmyk, 8, 5, {{0, 255, 0, 0, 9, 0, 0, 0, 190, 9}}, {}, {0}}, "MA"},
         {"16-bit CMYK", {{2, 1}, kCmyk, 16, 4, {Words({255, 0xFF00, 0, 0, 0, 0, 0xFF00, 255})}}, "MY"},
         {"CMYK planes", {{1, 2}, kCmyk, 8, 4, {{255}, {0}, {0}, {255}, {0}, {0}, {0}, {0}}, {kPlanar, kOneRow}}, "C/M"},
+        {"CMYK in JPEG",
+         {{2, 1}, kCmyk, 8, 4, {{0, 255, 0, 0, 0, 255, 0, 0}}, {{TIFFTAG_COMPRESSION, COMPRESSION_JPEG}}},
+         "MM"},
         {"Lab", {{1, 1}, PHOTOMETRIC_CIELAB, 8, 3, {{0, 0, 0}}}, "K"},
         {"luma pairs",
          {{3, 1}, PHOTOMETRIC_YCBCR, 8, 3, {{'a', 'b', 128, 128, 'c', 0, 128, 128}}, {}, {}, true, pairs},
@@ -106,6 +109,7 @@ TEST(TiffReader, UndoesEachCompressionOfAPhotograph) {
         {{{TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS}, {TIFFTAG_FILLORDER, 2}}},
         {{kLzw, kPredictor, {TIFFTAG_FILLORDER, 2}}},
         {{{TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE}, kPredictor}},
+        {{{TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE}, {TIFFTAG_FILLORDER, 2}}},
         {{{TIFFTAG_COMPRESSION, COMPRESSION_DEFLATE}}},
         {{{TIFFTAG_COMPRESSION, COMPRESSION_JPEG}}, kRgb, 12},
         {{{TIFFTAG_COMPRESSION, COMPRESSION_JPEG}, {TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB}}, PHOTOMETRIC_YCBCR, 24},
@@ -186,6 +190,26 @@ TEST(TiffReader, JoinsOldJpegStripsToTheirHeader) {
     EXPECT_TRUE(LooksLike(decoded.value_or(Picture()), twice, 8));
 }
 
+TEST(TiffReader, GivesABitmapThatHoldsNoWordsTheHighBytesOfGray) {
+    TBitmap bitmap;
+    TImageIO io;
+    io.SetAttachedBitmap(&bitmap);
+    io.NativePixelFormat = true;
+    Load(io, MakeTiff({{{3, 1}, kInverse, 16, 1, {Words({0x9E0F, 0x9DEF, 0x9CFE})}}}));
+    EXPECT_EQ(io.Container->GetPixelFormat(), px8Gray);
+    EXPECT_EQ(PictureOf(bitmap), Sketch("abc"));
+}
+
+TEST(TiffReader, TakesTheProfileOfAnOldJpegStream) {
+    const Picture picture = Gradient({24, 16});
+    const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, BytesOf("abc")})};
+    TImageIO io;
+    Load(io, MakeTiffStructure({{ShortTag(256, 24), ShortTag(257, 16), ShortTag(259, 6),
+                                 DataTag(513, MakeJpeg(picture, {.Markers = {profile}}))}}));
+    EXPECT_TRUE(LooksLike(PictureOf(*io.Container), picture, 8));
+    EXPECT_EQ(AsText(io.Params.GetInputICC().ProfileBytes()), "abc");
+}
+
 TestTags GrayPage(std::string_view pixels) {
     return {ShortTag(256, static_cast<int>(pixels.size())), ShortTag(257, 1), ShortTag(258, 8), ShortTag(262, kGray),
             DataTag(273, BytesOf(pixels))};
@@ -251,6 +275,41 @@ TEST(TiffReader, AHeaderReadFillsTheRecordAndNoPixels) {
         EXPECT_EQ(params.LastPalette, Sketch("RB").Pixels);
         EXPECT_EQ(std::tuple(params.XmpPacket, params.GetInputICC().ProfileLength(), params.IptcInfo.Count()),
                   std::tuple("<xmp>", 5, 1));
+    }
+}
+
+TEST(TiffReader, TellsTheCodingAndColoursAsStored) {
+    using enum TTiffCompression;
+    using Photometric = TTiffPhotometric;
+    const struct {
+        int Compression, T4Options, Photometric;
+        TTiffCompression Coding;
+        TTiffPhotometric Colours;
+    } cases[] = {
+        {1, 0, 0, None, Photometric::WhiteIsZero},
+        {2, 0, 1, ModifiedHuffman, Photometric::BlackIsZero},
+        {3, 0, 3, Group3OneDimensional, Photometric::Palette},
+        {3, 5, 4, Group3TwoDimensional, Photometric::TransparencyMask},
+        {4, 1, 5, Group4, Photometric::Cmyk},
+        {5, 0, 6, Lzw, Photometric::YCbCr},
+        {6, 0, 8, OldJpeg, Photometric::CieLab},
+        {7, 0, 7, Jpeg, Photometric::Palette},
+        {32773, 0, 9, PackBits, Photometric::Palette},
+        {32946, 0, 32844, Deflate, Photometric::Palette},
+        {8, 0, 2, AdobeDeflate, Photometric::Rgb},
+        {0, 0, 2, Unknown, Photometric::Rgb},
+        {34712, 0, 2, Unknown, Photometric::Rgb},
+        {4, 0, 2, Group4, Photometric::WhiteIsZero},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream stream(MakeTiffStructure({{ShortTag(256, 1), ShortTag(257, 1), ShortTag(259, c.Compression),
+                                                 LongTag(292, c.T4Options), ShortTag(262, c.Photometric)}}));
+        TImageIO io;
+        // What a photometric interpretation without a counterpart leaves alone.
+        io.Params.TiffPhotometric = Photometric::Palette;
+        io.ParamsFromStream(stream);
+        EXPECT_EQ(io.Params.TiffCompression, c.Coding) << c.Compression;
+        EXPECT_EQ(io.Params.TiffPhotometric, c.Colours) << c.Photometric;
     }
 }
 

@@ -182,6 +182,8 @@ TEST(TiffWriter, KeepsMetadataBesideThePixels) {
     Paint(*io.Container, Sketch("R"));
     io.Params.SetDpiX(204);
     io.Params.TiffXPos = 3;
+    io.Params.TiffDocumentName = "letters";
+    io.Params.TiffPageName = "first page";
     io.Params.XmpPacket = "<x:xmpmeta/>";
     io.Params.IptcInfo.AddItem(2, 5, BytesOf("Title"));
     io.Params.GetInputICC().LoadFromBytes(BytesOf("profile"));
@@ -198,6 +200,19 @@ TEST(TiffWriter, KeepsMetadataBesideThePixels) {
     TIFFGetField(judge.Handle(), TIFFTAG_XRESOLUTION, &numbers.first);
     TIFFGetField(judge.Handle(), TIFFTAG_XPOSITION, &numbers.second);
     EXPECT_EQ(numbers, std::pair(204.0F, 3.0F));
+    const auto text = [&](uint32_t tag) {
+        const char* value = "";
+        TIFFGetField(judge.Handle(), tag, &value);
+        return std::string(value);
+    };
+    EXPECT_EQ(text(TIFFTAG_DOCUMENTNAME), "letters");
+    EXPECT_EQ(text(TIFFTAG_PAGENAME), "first page");
+    std::pair<uint16_t, uint16_t> page;
+    EXPECT_EQ(TIFFGetField(judge.Handle(), TIFFTAG_PAGENUMBER, &page.first, &page.second), 0);
+    io.Params.TiffPageNumber = 2;
+    io.Params.TiffPageCount = 5;
+    TIFFGetField(TiffJudge(Save(io)).Handle(), TIFFTAG_PAGENUMBER, &page.first, &page.second);
+    EXPECT_EQ(page, std::make_pair(uint16_t{2}, uint16_t{5}));
     Bytes iptc = io.Params.IptcInfo.SaveToBlock(false);
     ASSERT_NE(iptc.size() % 4, 0U);
     iptc.resize(iptc.size() / 4 * 4 + 4);

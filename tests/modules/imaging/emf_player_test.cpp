@@ -84,6 +84,8 @@ TEST(EmfPlayer, MapsLogicalUnits) {
         {"twips, y up", Join({Emf(SetMapMode, {6}), Emf(SetViewportOrg, {0, 2}), Rect({15, 0, 45, 15})}), "WWWW/WRRW"},
         {"change before the world transform", Join({doubled, shifted(2), dot}), "WWRR"},
         {"change after it", Join({doubled, shifted(3), dot}), "WRRW"},
+        {"world transform reset", Join({doubled, Emf(ModifyWorldTransform, {0, 0, 0, 0, 0, 0, 1}), dot}), "RWWW"},
+        {"world transform replaced", Join({Emf(ModifyWorldTransform, {Real(2), 0, 0, Real(1), 0, 0, 4}), dot}), "RRWW"},
         {"restore by level", Join({Emf(SaveDc), doubled, Emf(SaveDc), Emf(RestoreDc, {-3}), Emf(RestoreDc, {1}), dot}),
          "RWWW"},
     });
@@ -103,11 +105,56 @@ TEST(EmfPlayer, FillsAndStrokes) {
         {"square caps", Join({UsePen(kGeometric | 0x100, 2), Line({2, 1}, {3, 1})}), "WBBBW/WBBBW"},
         {"the lines of a path are joined",
          Join({UsePen(kGeometric | kFlatCaps | 0x2000, 2), InPath(corner), Emf(StrokePath)}), "BBBB/BBBB/WWBB/WWBB"},
+        {"outline and inside of a path", Join({UsePen(0, 1), InPath(Rect({0, 0, 4, 3})), Emf(StrokeAndFillPath)}),
+         "BBBB/BRRB/BBBB"},
+        {"an abandoned path draws nothing",
+         Join({Emf(BeginPath), Rect({0, 0, 4, 1}), Emf(AbortPath), Emf(FillPath), Rect({0, 0, 1, 1})}), "RWWW"},
+        {"points that say how they join",
+         Join({Emf(CreatePen, {2, 0, 1, 0, kBlue}), Select(2),
+               Emf(PolyDraw, {0, 0, 0, 0, 4, 0, 0, 3, 0, 3, 2, 0, 2}, {6, 2, 2, 3})}),
+         "BBBB/BWWB/BBBB"},
+        {"points that say how they join, in a path",
+         Join({InPath(Emf(PolyDraw, {0, 0, 0, 0, 5, 1, 0, 0, 0, 4, 0, 4, 2, 0, 2}, {6, 6, 2, 2, 3})), Emf(FillPath)}),
+         "RRRR/RRRR"},
+        {"lines on from the position",
+         Join({UsePen(0, 1), Emf(MoveTo, {0, 1}), Emf(PolylineTo, {0, 0, 0, 0, 1, 4, 1})}), "WWWW/BBBB"},
+        {"a deleted object is not selected",
+         Join({Emf(CreateBrushIndirect, {7, 0, kBlue, 0}), Emf(DeleteObject, {7}), Select(7), Rect({0, 0, 1, 1})}),
+         "RWWW"},
+        {"a closed figure",
+         Join({UsePen(0, 1),
+               InPath(Join({Line({0, 0}, {3, 0}), Emf(LineTo, {3, 2}), Emf(LineTo, {0, 2}), Emf(CloseFigure)})),
+               Emf(StrokePath)}),
+         "BBBB/BWWB/BBBB"},
+        {"a widened path is filled",
+         Join({UsePen(kGeometric | kFlatCaps, 2), InPath(Line({0, 1}, {4, 1})), Emf(WidenPath), Emf(FillPath)}),
+         "RRRR/RRRR"},
         {"hatch over a transparent background",
          Join({Rect({0, 0, 6, 1}), Emf(SetBkMode, {1}), UseBrush(kBlue, 2, 1), Rect({0, 0, 6, 1})}), "RRRRBR"},
+        {"hatch over an opaque background",
+         Join({Emf(SetBkColor, {0x00FF00}), UseBrush(kBlue, 2, 1), Rect({0, 0, 6, 1})}), "GGGGBG"},
         {"exclusive or", Join({Emf(SetRop2, {7}), Rect({0, 0, 2, 1}), Rect({1, 0, 3, 1})}), "CWCW"},
         {"gradient", Emf(GradientFill, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0x20002000, 0x2000, 2, 1, 0x60006000, 0x6000, 0, 1}),
          "0P"},
+        {"gradient triangles", Emf(GradientFill, {0, 0, 0, 0,      4, 2, 2, 0,      0, 0, 0xFF00, 2, 0, 0, 0xFF00,
+                                                  2, 1, 0, 0xFF00, 0, 1, 0, 0xFF00, 0, 1, 2,      0, 2, 3}),
+         "BB"},
+    });
+}
+
+TEST(EmfPlayer, DrawsWithStockObjectsAndPenStyles) {
+    const auto stock = [](int64_t number) { return Select(0x80000000 | number); };
+    ExpectSketches({
+        {"gray brushes",
+         Join({stock(3), Rect({0, 0, 1, 1}), stock(4), Rect({1, 0, 2, 1}), stock(2), Rect({2, 0, 3, 1}), stock(1),
+               Rect({3, 0, 4, 1})}),
+         "@K\x80\xC0"},
+        {"white pen", Join({stock(4), stock(6), Rect({0, 0, 3, 3})}), "WWW/WKW/WWW"},
+        {"thin dots", Join({UsePen(2, 1), Line({0, 0}, {12, 0})}), "BBBWWWBBBWWW"},
+        {"thin dots over the background colour",
+         Join({Emf(SetBkColor, {0x00FF00}), UsePen(2, 1), Line({0, 0}, {12, 0})}), "BBBGGGBBBGGG"},
+        {"thin dashes and dots", Join({UsePen(3, 1), Line({0, 0}, {24, 0})}), "BBBBBBBBBWWWWWWBBBWWWWWW"},
+        {"wide dashes", Join({UsePen(kGeometric | kFlatCaps | 1, 2), Line({0, 1}, {8, 1})}), "BBBBBBWW/BBBBBBWW"},
     });
 }
 
@@ -130,13 +177,96 @@ TEST(EmfPlayer, Clips) {
     });
 }
 
+// The first and the last two pixels of a row.
+Fields WithRegion(Fields fields) {
+    fields.insert(fields.end(), {32, 1, 2, 32, 0, 0, 4, 1, 0, 0, 1, 1, 2, 0, 4, 1});
+    return fields;
+}
+
+TEST(EmfPlayer, PaintsPixelsAndRegions) {
+    const Bytes blueBrush = Emf(CreateBrushIndirect, {4, 0, kBlue, 0});
+    const auto scaled = [](EmfType type, const Fields& factors) {
+        return Join({Emf(SetMapMode, {8}), Emf(SetWindowExt, {2, 1}), Emf(SetViewportExt, {2, 1}), Emf(type, factors),
+                     Rect({0, 0, 1, 1})});
+    };
+    ExpectSketches({
+        {"pixel", Emf(SetPixel, {2, 0, kBlue}), "WWBW"},
+        {"rectangle with square corners", Emf(RoundRect, {0, 0, 2, 1, 0, 0}), "RRWW"},
+        {"window extent scaled", scaled(ScaleWindowExt, {1, 2, 1, 1}), "RRWW"},
+        {"viewport extent scaled", scaled(ScaleViewportExt, {2, 1, 1, 1}), "RRWW"},
+        {"lines", Join({UsePen(0, 1), Emf(PolyPolyline, {0, 0, 0, 0, 2, 4, 2, 2, 0, 0, 4, 0, 0, 1, 4, 1})}),
+         "BBBB/BBBB"},
+        {"region painted", Emf(PaintRegion, WithRegion({0, 0, 0, 0, 48})), "RWRR"},
+        {"region filled", Join({blueBrush, Emf(FillRegion, WithRegion({0, 0, 0, 0, 48, 4}))}), "BWBB"},
+        {"region framed", Join({blueBrush, Emf(FrameRegion, WithRegion({0, 0, 0, 0, 48, 4, 1, 1}))}), "BWBB"},
+        {"region inverted", Emf(InvertRegion, WithRegion({0, 0, 0, 0, 48})), "KWKK"},
+    });
+}
+
+TEST(EmfPlayer, DrawsBitmapsAsTheirRecordsSay) {
+    const Bytes redAndBlue = Join({DibHeaderOf({2, 1}, 32), ByteWriter().U32LE(0xFF0000).U32LE(0x0000FF).Finish()});
+    const Bytes oneBit = Join({DibHeaderOf({2, 1}, 1), {0x40, 0, 0, 0}});
+    const Bytes all = Rect({0, 0, 4, 1});
+    ExpectSketches({
+        {"rows set at their place",
+         Emf(SetDibToDevice, {0, 0, 0, 0, 1, 0, 0, 0, 2, 1, 76, 40, 116, 8, 0, 0, 1}, redAndBlue), "WRBW"},
+        {"shrunk",
+         Emf(StretchDib, {0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 80, 40, 120, 16, 0, 0xCC0020, 2, 1},
+             Join({DibHeaderOf({4, 1}, 32),
+                   ByteWriter().U32LE(0xFF0000).U32LE(0xFF0000).U32LE(0xFF).U32LE(0xFF).Finish()})),
+         "RBWW"},
+        {"mirrored onto a parallelogram",
+         Emf(PlgBlt, {0,       0, 0, 0, 4, 0,   0,  0,   4, 1, 0, 0, 2, 1, Real(1), 0, 0,
+                      Real(1), 0, 0, 0, 0, 140, 40, 180, 8, 0, 0, 0, 0, 0, 0,       0},
+             redAndBlue),
+         "BBRR"},
+        {"pattern brush", Join({Emf(CreateDibPatternBrush, {5, 0, 32, 40, 72, 8}, redAndBlue), Select(5), all}),
+         "RBRB"},
+        {"pattern moved by the brush origin",
+         Join(
+             {Emf(SetBrushOrg, {1, 0}), Emf(CreateDibPatternBrush, {5, 0, 32, 40, 72, 8}, redAndBlue), Select(5), all}),
+         "BRBR"},
+        {"two-colour brush in the text colour",
+         Join({Emf(SetTextColor, {kRed}), Emf(CreateMonoBrush, {5, 0, 32, 40, 72, 4}, oneBit), Select(5), all}),
+         "RWRW"},
+    });
+}
+
+TEST(EmfPlayer, ShortTextDrawsAsTextWithOptions) {
+    const auto drawn = [](const Bytes& text) { return Rendered({100, 100}, Join({UseFont(-20), text})); };
+    const Picture full = drawn(Emf(ExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 50, 50, 2, 76, 0, 0, 0, 0, 0, 0, 0x00480048}));
+    EXPECT_EQ(drawn(Emf(SmallTextOut, {50, 50, 2, 0x100, 1, 0, 0, 0x00480048})), full);
+    EXPECT_EQ(drawn(Emf(SmallTextOut, {50, 50, 2, 0x300, 1, 0, 0, 0x4848})), full);
+    EXPECT_NE(full, Solid({100, 100}, kWhite));
+}
+
 TEST(EmfPlayer, BlendsBitmaps) {
     const Bytes ground = Rect({0, 0, 4, 2});
+    const auto masked = [](int64_t operations) {
+        return Emf(MaskBlt, {0, 0, 0, 0, 0,   0,  4,   2, operations, 0, 0, Real(1), 0,  0,   Real(1),
+                             0, 0, 0, 0, 128, 40, 168, 8, 0,          0, 0, 176,     40, 216, 4},
+                   Join({DibHeaderOf({2, 1}, 32),
+                         ByteWriter().U32LE(0x0000FF).U32LE(0x00FF00).Finish(),
+                         DibHeaderOf({2, 1}, 1),
+                         {0x80, 0, 0, 0}}));
+    };
     ExpectSketches({
         {"by their own alpha", Join({ground, Transfer(AlphaBlend, 0x01FF0000, 0xFF0000FF, 0)}), "BBRR/BBRR"},
         {"by a constant", Transfer(AlphaBlend, 0x00BF0000, 0, 0xFFFFFF), "@@WW/@@WW"},
+        {"source where the mask is set", Join({ground, masked(0xAACC0020)}), "BRRR/RRRR"},
+        {"source where the mask is clear", Join({ground, masked(0xCCAA0029)}), "RGRR/RRRR"},
         {"by a key colour", Join({ground, Transfer(TransparentBlt, kBlue, 0x0000FF, 0x00FF00)}), "RRGG/RRGG"},
     });
+}
+
+TEST(EmfPlayer, ArcsRunAnticlockwiseUnlessTheRecordsTurnThem) {
+    // The chord from the ray to the right to the ray that points up.
+    for (const bool clockwise : {false, true}) {
+        const Picture picture = Rendered(
+            {20, 20}, Join({Emf(SetArcDirection, {clockwise ? 2 : 1}), Emf(Chord, {0, 0, 20, 20, 20, 10, 10, 0})}));
+        EXPECT_EQ(picture.At(17, 4), clockwise ? kWhite : MakeRGB(255, 0, 0)) << clockwise;
+        EXPECT_EQ(picture.At(5, 12), clockwise ? MakeRGB(255, 0, 0) : kWhite) << clockwise;
+    }
 }
 
 TRect InkedArea(const Picture& picture) {

@@ -27,6 +27,8 @@ Picture Rendered(const Bytes& file) { return PictureOf(metafile::Render(file)); 
 
 TEST(WmfPlayer, PlaysRecords) {
     const Bytes all = Rect({0, 0, 4, 2});
+    // Object 2: the second row, but for its second pixel.
+    const Bytes region = Wmf(CreateRegion, {0, 6, 0, 0, 0, 1, 4, 0, 1, 4, 2, 4, 1, 2, 0, 1, 2, 4, 4});
     const auto blit = [](int operation, std::string_view sketch) {
         return Wmf(DibStretchBlt, {0, operation, 1, 2, 0, 0, 2, 4, 0, 0}, PackedDib(sketch));
     };
@@ -43,16 +45,30 @@ TEST(WmfPlayer, PlaysRecords) {
          Join({Wmf(SaveDc), Rect({0, 0, 1, 1}, IntersectClipRect), Wmf(RestoreDc, {-1}),
                Rect({1, 0, 2, 2}, ExcludeClipRect), all}),
          "RWRR/RWRR"},
-        {"clip region",
-         Join({Wmf(CreateRegion, {0, 6, 0, 0, 0, 1, 4, 0, 1, 4, 2, 4, 1, 2, 0, 1, 2, 4, 4}), Wmf(SelectClipRegion, {2}),
-               all}),
-         "WWWW/RWRR"},
+        {"clip region", Join({region, Wmf(SelectClipRegion, {2}), all}), "WWWW/RWRR"},
         {"poly-polygon with a hole", Wmf(PolyPolygon, {2, 4, 4, 0, 0, 4, 0, 4, 2, 0, 2, 1, 0, 3, 0, 3, 1, 1, 1}),
          "RWWR/RRRR"},
         {"mask by AND, image by OR", Join({all, blit(0x88, "KW"), blit(0xEE, "BK")}), "BBRR/BBRR"},
         {"part of a bitmap counts from its bottom",
          Wmf(StretchDib, {0x20, 0xCC, 0, 1, 2, 0, 1, 2, 4, 0, 0}, PackedDib("KKK/CGB")), "GGBB/GGBB"},
         {"transfer without a bitmap", Wmf(DibBitBlt, {0x21, 0xF0, 0, 0, 0, 1, 2, 1, 1}), "WWWW/WRRW"},
+        {"a pixel", Wmf(SetPixel, {0, 0x00FF, 1, 2}), "WWWW/WWBW"},
+        {"an open line",
+         Join({Wmf(CreatePenIndirect, {0, 1, 0, 0, 0x00FF}), Select(2), Wmf(Polyline, {2, 0, 1, 4, 1})}), "WWWW/BBBB"},
+        {"a rectangle with square corners", Wmf(RoundRect, {0, 0, 2, 4, 0, 0}), "RRRR/RRRR"},
+        {"window extent scaled", Join({Wmf(ScaleWindowExt, {1, 1, 1, 2}), all}), "RRWW/RRWW"},
+        {"viewport extent scaled", Join({Wmf(ScaleViewportExt, {1, 1, 2, 1}), all}), "RRWW/RRWW"},
+        {"region painted", Join({region, Wmf(PaintRegion, {2})}), "WWWW/RWRR"},
+        {"region filled", Join({region, BlueBrush(), Wmf(FillRegion, {2, 3})}), "WWWW/BWBB"},
+        {"region framed", Join({region, BlueBrush(), Wmf(FrameRegion, {2, 3, 1, 1})}), "WWWW/BWBB"},
+        {"region inverted", Join({region, Wmf(InvertRegion, {2})}), "WWWW/KWKK"},
+        {"bitmap rows set", Wmf(SetDibToDevice, {0, 2, 0, 0, 1, 1, 2, 1, 1}, PackedDib("KKK/CGB")), "WWWW/WGBW"},
+        {"bitmap of the device", Wmf(BitBlt, {0x20, 0xCC, 0, 0, 1, 2, 0, 0, 0, 2, 1, 2, 0x0101, 0x40}), "KWWW/WWWW"},
+        {"two-colour brush of the device in the text colour",
+         Join({Wmf(SetTextColor, {0xFF, 0}),
+               Wmf(CreatePatternBrush, {0, 2, 1, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}), Select(2), all}),
+         "RWRW/RWRW"},
+        {"pattern brush", Join({Wmf(DibCreatePatternBrush, {5, 0}, PackedDib("RB")), Select(2), all}), "RBRB/RBRB"},
         {"unknown and short records are skipped", Join({Wmf(WmfFunction{0x7777}, {1}), Wmf(Polygon, {900, 1}), all}),
          "RRRR/RRRR"},
     };
@@ -92,6 +108,17 @@ TEST(WmfPlayer, TextIsDecodedByTheCharacterSetOfItsFont) {
     EXPECT_EQ(drawn(2, "Symbol", "a"), alpha);
     EXPECT_EQ(drawn(134, "Times New Roman", "\xA6\xC1"), alpha);
     EXPECT_NE(drawn(0, "Times New Roman", "\xE1"), alpha);
+}
+
+TEST(WmfPlayer, PlainTextIsPlacedAsTextWithOptions) {
+    const auto drawn = [](const Bytes& text) {
+        return Rendered(PlaceableWmfFile(
+            {0, 0, 30, 30}, 96,
+            Join({Wmf(CreateFontIndirect, {-24, 0, 0, 0, 400, 0, 0, 0, 0x1000}, BytesOf("Arial")), Select(0), text})));
+    };
+    const Picture plain = drawn(Wmf(TextOut, {2, 'H' | 'i' << 8, 3, 5}));
+    EXPECT_EQ(plain, drawn(Wmf(ExtTextOut, {3, 5, 2, 0}, BytesOf("Hi"))));
+    EXPECT_NE(plain, Solid({30, 30}, kWhite));
 }
 
 TEST(WmfPlayer, ACutFileGivesWhatWasDrawnOrNothing) {

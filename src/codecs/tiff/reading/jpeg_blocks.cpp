@@ -86,7 +86,7 @@ void ReadInterchangeStream(PageJob& job) {
     const uint32_t start =
         page.JPEGInterchangeFormat != 0 ? page.JPEGInterchangeFormat : ItemOrZero(page.StripOffsets, 0);
     Require(start != 0, "TIFF page without data");
-    job.HasPixels = DecodeJpeg(job, job.ReadCoded(start, 0), job.Bitmap, true, {.ReadICC = false}) > 0;
+    job.HasPixels = DecodeJpeg(job, job.ReadCoded(start, 0), job.Bitmap, true, {}) > 0;
 }
 
 }  // namespace

@@ -37,24 +37,35 @@ double ReadMiterLimit(EmfFields& in) {
     return bits <= UINT16_MAX ? static_cast<double>(bits) : std::bit_cast<float>(bits);
 }
 
-// Lines and curves with a type for each point.
+// Lines and curves with a type for each point. They are stroked together, so that they meet as a polyline's lines do.
 void PlayTypedPoints(DeviceContext& dc, std::span<const Point> points, ByteView types) {
     constexpr uint8_t kCloses = 1, kCurve = 4, kMove = 6;
-    Point figureStart = dc.State.Position;
+    Path path = dc.NewPath();
+    Point figureStart = dc.State.Position, end = figureStart;
+    bool isOpen = false;
     for (size_t i = 0; i < points.size(); ++i) {
         const int type = types[i] & ~kCloses;
         if (type == kMove) {
-            dc.MoveTo(figureStart = points[i]);
+            figureStart = end = points[i];
+            isOpen = false;
             continue;
         }
         const size_t count = type == kCurve ? 3 : 1;
         Require(count <= points.size() - i, "curve without its points");
-        DrawLinesTo(dc, points.subspan(i, count), type == kCurve ? LineKind::Bezier : LineKind::Straight);
+        if (!std::exchange(isOpen, true)) path.MoveTo(end);
+        if (type == kCurve)
+            path.CurveTo(points[i], points[i + 1], points[i + 2]);
+        else
+            path.LineTo(points[i]);
         i += count - 1;
+        end = points[i];
         if ((types[i] & kCloses) == 0) continue;
-        DrawLinesTo(dc, {&figureStart, 1});
-        dc.CloseFigure();
+        path.Close();
+        // What follows starts where the closed figure did.
+        end = figureStart;
+        isOpen = false;
     }
+    dc.DrawOnward(path, end);
 }
 
 // The records that come with 32-bit and with 16-bit points.
