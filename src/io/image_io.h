@@ -127,7 +127,6 @@ public:
     // that then describes it, or null.
     virtual TImageParams* AcquireBitmap(TImageContainer& bitmap);
     virtual void ResetAcquire() { acquired_ = false; }
-    bool HasAcquired() const { return acquired_; }
 
     // Makes the container follow the attached bitmap, and tells whether it has one of the formats (or any, for none).
     bool MakeConsistentBitmap(std::initializer_list<TPixelFormatKind> allowed = {});
