@@ -27,7 +27,8 @@ using TNotifyEvent = std::function<void(void* sender)>;
 using TAcquireBitmapEvent = std::function<void(void* sender, TImageContainer& bitmap, bool& handled)>;
 
 // Every load, parameter read and save of the image core runs through one of these. It picks a codec by extension,
-// format id or content, and reports failure through Aborting. A load throws when its file cannot be opened.
+// format id or content, and reports failure through Aborting. A load throws when its file cannot be opened, but for
+// the load of a Targa file, which stays quiet.
 class TImageIO : public ImageOwner {
 public:
     TImageIO() = default;
