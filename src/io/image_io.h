@@ -27,7 +27,8 @@ using TNotifyEvent = std::function<void(void* sender)>;
 using TAcquireBitmapEvent = std::function<void(void* sender, TImageContainer& bitmap, bool& handled)>;
 
 // Every load, parameter read and save of the image core runs through one of these. It picks a codec by extension,
-// format id or content, and reports failure through Aborting. A load throws when its file cannot be opened.
+// format id or content, and reports failure through Aborting. A load throws when its file cannot be opened, but for
+// the load of a Targa file, which stays quiet.
 class TImageIO : public ImageOwner {
 public:
     TImageIO() = default;
@@ -127,7 +128,6 @@ public:
     // that then describes it, or null.
     virtual TImageParams* AcquireBitmap(TImageContainer& bitmap);
     virtual void ResetAcquire() { acquired_ = false; }
-    bool HasAcquired() const { return acquired_; }
 
     // Makes the container follow the attached bitmap, and tells whether it has one of the formats (or any, for none).
     bool MakeConsistentBitmap(std::initializer_list<TPixelFormatKind> allowed = {});

@@ -1,5 +1,6 @@
 #include "core/image/dib_holder.h"
 #include "core/params/settings.h"
+#include "core/streams/wide_file_stream.h"
 #include "io/image_io.h"
 #include "platform/metafile/metafile.h"
 #include "platform/metafile/metafile_header.h"
@@ -43,7 +44,7 @@ void TImageIO::LoadFromFileMetafile(WideView fileName, int width, int height, bo
             [=, this, name = WideString(fileName)] { LoadFromFileMetafile(name, width, height, withAlpha); });
     FinishAfter([&] {
         TMetafile metafile;
-        metafile.LoadFromFile(WideToUtf8(fileName));
+        metafile.LoadFromFile(WideToAnsiPath(fileName));
         LoadMetafile(metafile, width, height, withAlpha);
         Params.FileName = fileName;
     });

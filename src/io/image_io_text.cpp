@@ -1,6 +1,7 @@
 #include "core/pixels/color_spaces.h"
 #include "core/streams/wide_file_stream.h"
 #include "core/util/base64.h"
+#include "core/util/strings.h"
 #include "io/image_io.h"
 #include "platform/streams/memory_stream.h"
 #include "platform/system/file_replacement.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr size_t kBase64LineLength = 76;
 // A line of bytes ends with the item that takes it beyond this.
 constexpr size_t kByteLineLength = 70;
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kDarkToLight = "W@#*+:., ";
 
 struct ByteListStyle {
@@ -24,7 +24,7 @@ void WriteByteList(TStream& text, ByteView bytes, const ByteListStyle& style) {
     std::string items;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const bool last = i + 1 == bytes.size();
-        items.append(style.Prefix).append({kHexDigits[bytes[i] / 16], kHexDigits[bytes[i] % 16]});
+        items.append(style.Prefix).append(IntToHexWrap(bytes[i], 2));
         items.append(last ? style.End : ",");
         if (last || items.size() > kByteLineLength) WriteLine(text, std::exchange(items, {}).insert(0, style.Indent));
     }

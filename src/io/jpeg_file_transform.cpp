@@ -1,9 +1,7 @@
 #include "io/jpeg_file_transform.h"
 
-#include "codecs/jpeg/jpeg_copy.h"
-#include "core/streams/wide_file_stream.h"
+#include "io/file_rewrite.h"
 #include "io/image_io.h"
-#include "platform/system/file_replacement.h"
 
 namespace velk {
 namespace {
@@ -29,16 +27,6 @@ JpegTransformCode Composed(JpegTransformCode requested, int orientation) {
         if (orientation == 8) return row.AfterCounterClockwise;
     }
     return requested;
-}
-
-bool RewriteFile(WideView fileName, std::predicate<TStream&, TStream&> auto rewrite) {
-    return Attempt([&] {
-        TImageFileStream source(fileName);
-        FileReplacement result(WideToAnsiPath(fileName));
-        if (!rewrite(source, result.Stream())) return false;
-        result.Commit();
-        return true;
-    });
 }
 
 bool JpegTransformFiles(TStream& source, TStream& destination, const JpegTransformOptions& options) {
@@ -68,21 +56,6 @@ bool JpegTransformWithExif(TStream& source, TStream& destination, JpegTransformO
 bool JpegLosslessTransformFile(WideView fileName, JpegTransformOptions options) {
     return RewriteFile(
         fileName, [&](TStream& source, TStream& result) { return JpegTransformWithExif(source, result, options); });
-}
-
-bool TImageIO::RewriteJpegEXIF(WideView fileName) {
-    bool rewritten = false;
-    RunOperation([&](TProgressRecord& progress) {
-        rewritten = RewriteFile(fileName, [&](TStream& source, TStream& result) {
-            return JpegReplaceExifCopy(source, result, Params, progress);
-        });
-    });
-    return rewritten;
-}
-
-bool TImageIO::ReplaceJpegEXIF(TStream& source, TStream& destination) const {
-    SilentProgress progress;
-    return JpegReplaceExifCopy(source, destination, Params, progress);
 }
 
 }  // namespace velk

@@ -1,4 +1,3 @@
-#include "front/bitmap_turns.h"
 #include "support/exif_blocks.h"
 #include "support/library.h"
 
@@ -12,13 +11,6 @@ struct Shot {
     TSize ExifSize = Size;
     const char* Model = "Camera";
 };
-
-Picture Upright(const Picture& stored, int orientation) {
-    TBitmap bitmap = BitmapOf(stored);
-    for (int turns = orientation == 6 ? 1 : orientation == 3 ? 2 : orientation == 8 ? 3 : 0; turns > 0; --turns)
-        Rotate90CW(bitmap);
-    return PictureOf(bitmap);
-}
 
 class ExifThumbnailTest : public LibraryTest {
 protected:
@@ -37,14 +29,15 @@ TEST_F(ExifThumbnailTest, IsTheSameWayUpAsTheWholePicture) {
             const TSize size{small.Width * 3, small.Height * 3};
             const auto path = Write({size, Gradient(small), orientation});
             const Loaded whole = Load(path).value();
-            EXPECT_TRUE(LooksLike(whole.Pixels, Upright(Gradient(size), orientation), 8));
+            EXPECT_TRUE(LooksLike(whole.Pixels, Turned(Gradient(size), OrientationFromTag(orientation)), 8));
 
             const Loaded scaled = LoadScaled(path, {160, 160}).value();
             EXPECT_EQ(scaled.ReportedSize, whole.Pixels.Size);
             const TSize shown = scaled.Pixels.Size;
             EXPECT_LE(shown.Width, 60);
-            EXPECT_TRUE(
-                LooksLike(scaled.Pixels, Upright(Gradient(orientation < 6 ? shown : shown.Turned()), orientation), 24));
+            EXPECT_TRUE(LooksLike(
+                scaled.Pixels,
+                Turned(Gradient(orientation < 6 ? shown : shown.Turned()), OrientationFromTag(orientation)), 24));
         }
     }
 }

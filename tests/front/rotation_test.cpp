@@ -15,12 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Picture Turned(const Picture& picture, Orientation orientation) {
-    TBitmap bitmap = BitmapOf(picture);
-    Reorient(bitmap, orientation);
-    return PictureOf(bitmap);
-}
-
 Bytes ExifBlockOf(ByteView file) {
     for (const auto& [type, payload] : MarkersOf(file))
         if (IsExifBlock(payload)) return payload;

@@ -59,6 +59,17 @@ TEST_F(MetafileLoad, TakesTheRequestedSizeWithinTheLimit) {
     }
 }
 
+TEST_F(MetafileLoad, ANameThatNoPathCanHoldOpensNoOtherFile) {
+    WideString lone = Folder.Write("\uFFFD.wmf", HalfDrawn({2, 1})).u16string();
+    lone[lone.rfind(u'\uFFFD')] = 0xD800;
+    const WideString withNul = Folder.Write("a", HalfDrawn({2, 1})).u16string() + u'\0' + u".wmf";
+    for (const WideString& name : {lone, withNul}) {
+        TImageIO io;
+        EXPECT_THROW(io.LoadFromFile(name), EInOutError);
+        EXPECT_TRUE(io.Container->IsEmpty());
+    }
+}
+
 TEST_F(MetafileLoad, AFailureKeepsThePictureAndStillFinishes) {
     TImageIO io;
     Paint(*io.Container, Sketch("R"));

@@ -10,18 +10,18 @@ namespace {
 class TextExport : public testing::Test {
 protected:
     std::string Export(TTextFormat text, FileFormat image = FileFormat::Bmp) {
-        Io.SaveToText((Folder / "a.b.txt").u16string(), image, text);
+        IO.SaveToText((Folder / "a.b.txt").u16string(), image, text);
         return std::string(AsText(ReadFile(Folder / "a.b.txt")));
     }
 
     ScratchFolder Folder;
-    TImageIO Io;
+    TImageIO IO;
 };
 
 TEST_F(TextExport, WritesTheBytesOfAnImageFile) {
     using testing::ContainsRegex;
     // A bitmap file of 54 bytes of headers and one padded row.
-    Paint(*Io.Container, Sketch("RR"));
+    Paint(*IO.Container, Sketch("RR"));
     EXPECT_THAT(Export(TTextFormat::ConstantArray),
                 ContainsRegex("^const\r\n  /.*/a_b.txt_Size = 62;\r\n"
                               R"(  /.*/a_b.txt : array \[0\.\./.*/a_b.txt_Size-1\] of byte = \()"
@@ -33,10 +33,10 @@ TEST_F(TextExport, WritesTheBytesOfAnImageFile) {
 }
 
 TEST_F(TextExport, DrawsOnly24BitPicturesAsCharacters) {
-    Paint(*Io.Container, Sketch("KW"), px1Bit);
+    Paint(*IO.Container, Sketch("KW"), px1Bit);
     EXPECT_EQ(Export(TTextFormat::CharacterArt), "");
-    EXPECT_EQ(Io.Params.FileName, u"");
-    Paint(*Io.Container, Sketch("KW/RG"));
+    EXPECT_EQ(IO.Params.FileName, u"");
+    Paint(*IO.Container, Sketch("KW/RG"));
     EXPECT_EQ(Export(TTextFormat::CharacterArt), "W \r\n@.\r\n");
 }
 

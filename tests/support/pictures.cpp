@@ -55,6 +55,12 @@ TBitmap BitmapOf(const Picture& picture) {
     return bitmap;
 }
 
+Picture Turned(const Picture& picture, Orientation orientation) {
+    TBitmap bitmap = BitmapOf(picture);
+    Reorient(bitmap, orientation);
+    return PictureOf(bitmap);
+}
+
 testing::AssertionResult LooksLike(const Picture& actual, const Picture& expected, int tolerance) {
     using testing::PrintToString;
     if (actual.Size != expected.Size)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/orientation.h"
 
 namespace velk {
 
@@ -33,6 +34,8 @@ Picture Solid(TSize size, Bgr color);
 
 Picture PictureOf(const TBitmap& bitmap);
 TBitmap BitmapOf(const Picture& picture);
+// Moved as a stored picture of that orientation has to be to stand upright.
+Picture Turned(const Picture& picture, Orientation orientation);
 
 // The same size, and no sample further off than the tolerance.
 testing::AssertionResult LooksLike(const Picture& actual, const Picture& expected, int tolerance);

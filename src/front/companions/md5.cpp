@@ -1,6 +1,7 @@
 #include "front/companions/md5.h"
 
 #include "core/streams/wide_file_stream.h"
+#include "core/util/strings.h"
 
 namespace velk {
 namespace {
@@ -92,9 +93,8 @@ MD5Digest MD5File(WideView fileName) {
 }
 
 std::string MD5DigestToHex(const MD5Digest& digest) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string hex;
-    for (const uint8_t byte : digest) hex += {kDigits[byte >> 4], kDigits[byte & 0xF]};
+    for (const uint8_t byte : digest) hex += IntToHexWrap(byte, 2);
     return hex;
 }
 

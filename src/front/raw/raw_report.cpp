@@ -3,6 +3,7 @@
 #include "core/util/number_text.h"
 #include "front/raw/raw_object.h"
 #include "front/report/exif_texts.h"
+#include "front/report/report_lines.h"
 #include "platform/base/numbers.h"
 
 namespace velk {
@@ -33,14 +34,15 @@ WideString BuildRawExifSummary(WideView fileName) {
     const TRawInfo& info = facts->Info;
     const TSize size = facts->UprightSensorSize();
 
-    std::string text = "厂商/机型=" + FileText(facts->Maker) + "/" + FileText(facts->Model) + "\r\n";
-    text += "方向=" + std::to_string(info.RotationAngle) + " 度\r\n";
-    text += "快门速度=" + ShutterText(info.ShutterTime) + "秒\r\n";
-    text += "光圈=F" + FormatFixed(info.Aperture, 1) + "\r\n";
-    text += "焦距=" + FormatFixed(info.FocalLength, 2) + " mm\r\n";
-    text += "ISO=" + std::to_string(info.IsoSpeed) + "\r\n";
-    text += "原照尺寸=" + std::to_string(size.Width) + "*" + std::to_string(size.Height);
-    return Utf8ToWide(text);
+    ReportLines lines;
+    lines.Add("厂商/机型", FileText(facts->Maker) + "/" + FileText(facts->Model));
+    lines.Add("方向", std::to_string(info.RotationAngle) + " 度");
+    lines.Add("快门速度", ShutterText(info.ShutterTime) + "秒");
+    lines.Add("光圈", "F" + FormatFixed(info.Aperture, 1));
+    lines.Add("焦距", FormatFixed(info.FocalLength, 2) + " mm");
+    lines.Add("ISO", std::to_string(info.IsoSpeed));
+    lines.Add("原照尺寸", std::to_string(size.Width) + "*" + std::to_string(size.Height));
+    return lines.Text();
 }
 
 std::string ShutterText(double seconds) {

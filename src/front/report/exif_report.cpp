@@ -4,23 +4,13 @@
 #include "core/util/strings.h"
 #include "front/loading/system_decoder.h"
 #include "front/report/exif_texts.h"
+#include "front/report/report_lines.h"
 #include "io/image_io.h"
 
 namespace velk {
 namespace {
 
 constexpr uint16_t kMakerNoteOwner = 9;
-
-class Lines {
-public:
-    void Add(std::string_view label, std::string_view value) {
-        text_.append(text_.empty() ? "" : "\r\n").append(label).append("=").append(value);
-    }
-    WideString Text() const { return Utf8ToWide(text_); }
-
-private:
-    std::string text_;
-};
 
 struct Coordinate {
     std::string_view Reference;
@@ -37,14 +27,14 @@ bool ReadCameraHeader(WideView fileName, TImageIO& io) {
     return !BeforeNul(io.Params.ExifMake).empty() || !BeforeNul(io.Params.ExifModel).empty();
 }
 
-void AddCamera(Lines& lines, const ExifFields& exif) {
+void AddCamera(ReportLines& lines, const ExifFields& exif) {
     lines.Add("制造商", FileText(exif.ExifMake));
     lines.Add("机型", FileText(exif.ExifModel));
     lines.Add("拍摄时间", TrimmedFileText(exif.ExifDateTimeOriginal));
     lines.Add("方向", OrientationText(exif.ExifOrientation));
 }
 
-void AddExposure(Lines& lines, const ExifFields& exif) {
+void AddExposure(ReportLines& lines, const ExifFields& exif) {
     lines.Add("快门速度", ExposureTimeText(exif.ExifExposureTime));
     lines.Add("光圈", FNumberText(exif.ExifFNumber));
     lines.Add("焦距", FocalLengthText(exif.ExifFocalLength));
@@ -58,7 +48,7 @@ void AddExposure(Lines& lines, const ExifFields& exif) {
     lines.Add("曝光程序", ExposureProgramText(exif.ExifExposureProgram));
 }
 
-void AddDetails(Lines& lines, const ExifFields& exif) {
+void AddDetails(ReportLines& lines, const ExifFields& exif) {
     if (exif.ExifMakerNote.HasTag(kMakerNoteOwner))
         lines.Add("所有者", FileText(exif.ExifMakerNote.ReadTagText(kMakerNoteOwner)));
     if (exif.ExifSubjectDistance > 0 && std::isfinite(exif.ExifSubjectDistance))
@@ -81,7 +71,7 @@ std::string InDegreesAndMinutes(const Coordinate& place) {
            FormatGeneral(place.Minutes) + "'" + FormatGeneral(place.Seconds) + "''";
 }
 
-GpsPosition AddPosition(Lines& lines, const ExifFields& exif) {
+GpsPosition AddPosition(ReportLines& lines, const ExifFields& exif) {
     const Coordinate latitude{exif.GpsLatitudeRef, exif.GpsLatitudeDegrees, exif.GpsLatitudeMinutes,
                               exif.GpsLatitudeSeconds};
     const Coordinate longitude{exif.GpsLongitudeRef, exif.GpsLongitudeDegrees, exif.GpsLongitudeMinutes,
@@ -106,7 +96,7 @@ ExifReport BuildExifReport(WideView fileName) {
     if (!ReadCameraHeader(fileName, io)) return {};
     const ExifFields& exif = io.Params;
     ExifReport report;
-    Lines lines;
+    ReportLines lines;
     AddCamera(lines, exif);
     if (exif.ExifExposureTime > 0) AddExposure(lines, exif);
     AddDetails(lines, exif);
