@@ -1,32 +1,19 @@
 #include "front/loading/system_decoder.h"
 
-#include <tiffio.h>
-
 #include "platform/graphics/dib_encoder.h"
 #include "platform/imaging/imaging_module.h"
 #include "support/library.h"
+#include "support/tiff_files.h"
 
 namespace velk {
 namespace {
 
 using SystemDecoder = LibraryTest;
 
-// One page of a single gray pixel for each character.
-void WriteGrayPages(const std::filesystem::path& path, std::string_view levels) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    for (char level : levels) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 1);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFWriteScanline(tiff, &level, 0, 0);
-        TIFFWriteDirectory(tiff);
-    }
-    TIFFClose(tiff);
-}
-
 TEST_F(SystemDecoder, GivesTheFirstPageForAnIndexOutOfRange) {
-    const std::filesystem::path path = Folder / "pages.tif";
-    WriteGrayPages(path, "abc");
+    const auto grayPixel = [](uint8_t level) { return TiffPage{{1, 1}, PHOTOMETRIC_MINISBLACK, 8, 1, {{level}}}; };
+    const std::filesystem::path path =
+        Folder.Write("pages.tif", MakeTiff({grayPixel('a'), grayPixel('b'), grayPixel('c')}));
     EXPECT_EQ(GdipGetFrameCount(path.u16string()), 3);
     for (const auto& [index, pixel] : {std::pair{2, "c"}, {3, "a"}, {-1, "a"}}) {
         TBitmap bitmap;
