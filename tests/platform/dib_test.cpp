@@ -1,5 +1,6 @@
 #include "platform/base/byte_writer.h"
 #include "platform/graphics/dib_decoder.h"
+#include "support/dib_files.h"
 #include "support/files.h"
 #include "support/pictures.h"
 
@@ -14,14 +15,13 @@ Bytes Words(std::initializer_list<uint32_t> values) {
     return out.Finish();
 }
 
-// Masks that do not fit into the header follow it.
-Bytes Header(uint32_t size, TSize picture, uint16_t bits, DibCompression compression = None, const Bytes& masks = {}) {
-    ByteWriter out;
-    out.U32LE(size).U32LE(picture.Width).U32LE(picture.Height).U16LE(1).U16LE(bits);
-    out.U32LE(static_cast<uint32_t>(compression)).Zeros(20).Append(masks);
-    Bytes header = out.Finish();
-    if (size != kDibInfoHeaderSize) header.resize(size);
-    return header;
+Bytes Header(uint32_t size, TSize picture, int bits, DibCompression compression = None,
+             std::vector<uint32_t> masks = {}) {
+    return DibHead({.Size = picture,
+                    .Bits = bits,
+                    .Compression = static_cast<int>(compression),
+                    .HeaderSize = size,
+                    .Masks = std::move(masks)});
 }
 
 Bytes Bmp(const Bytes& info, const Bytes& bits, std::optional<uint32_t> offset = {}) {
@@ -39,8 +39,8 @@ std::optional<Picture> Decode(ByteView file) {
 }
 
 TEST(DibDecoder, DecodesOrRefuses) {
-    const Bytes argb = Words({0xFF0000, 0xFF00, 0xFF, 0xFF000000});
-    const Bytes core = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0, /*colours*/ 0, 0, 255, 255, 0, 0};
+    const std::vector<uint32_t> argb = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    const Bytes core = DibHead({.Size = {2, 1}, .Bits = 1, .Colors = "RB", .HeaderSize = kDibCoreHeaderSize});
     const struct {
         const char* Name;
         Bytes File;
@@ -52,10 +52,9 @@ TEST(DibDecoder, DecodesOrRefuses) {
         {"top-down, index past the colours", Indexed(Header(40, {1, -2}, 8), Words({1, 9})), "G/K"},
         {"offset left zero", Bmp(Header(40, {1, 1}, 24), {0, 0, 255}, 0), "R"},
         {"gap before the bits", Bmp(Header(40, {1, 1}, 24), {9, 0, 0, 255}, 55), "R"},
-        {"offset forgets the masks", Bmp(Header(40, {1, 1}, 16, BitFields, Words({1, 2, 4})), {3, 0}, 54), "Y"},
+        {"offset forgets the masks", Bmp(Header(40, {1, 1}, 16, BitFields, {1, 2, 4}), {3, 0}, 54), "Y"},
         {"5-5-5 reaches white", Bmp(Header(40, {2, 1}, 16), {0xFF, 0x7F, 0xE0, 0x03}), "WG"},
-        {"wide fields", Bmp(Header(52, {1, 1}, 32, BitFields, Words({0xFFE00000, 0x1FFC00, 0x3FF})), Words({0x1FFFFF})),
-         "C"},
+        {"wide fields", Bmp(Header(52, {1, 1}, 32, BitFields, {0xFFE00000, 0x1FFC00, 0x3FF}), Words({0x1FFFFF})), "C"},
         {"spare byte is not alpha", Bmp(Header(40, {2, 1}, 32), Words({0x01FF0000, 0xFF})), "RB"},
         {"alpha over white", Bmp(Header(124, {3, 1}, 32, BitFields, argb), Words({0, 0xBE000000, 0xFFFF0000})), "WAR"},
         {"alpha declared but never set", Bmp(Header(108, {1, 1}, 32, BitFields, argb), Words({0xFF})), "B"},

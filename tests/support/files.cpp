@@ -49,4 +49,9 @@ Bytes CutTo(size_t size, Bytes bytes) {
     return bytes;
 }
 
+Bytes Slice(const Bytes& bytes, size_t start, size_t count) {
+    const ByteView rest = ByteView(bytes).subspan(std::min(start, bytes.size()));
+    return ToBytes(rest.first(std::min(count, rest.size())));
+}
+
 }  // namespace velk

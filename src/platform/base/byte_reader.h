@@ -23,7 +23,6 @@ public:
     uint32_t U32LE() { return Read<uint32_t>(ByteOrder::Little); }
     uint32_t U32BE() { return Read<uint32_t>(ByteOrder::Big); }
     int16_t I16LE() { return Read<int16_t>(ByteOrder::Little); }
-    int16_t I16BE() { return Read<int16_t>(ByteOrder::Big); }
     int32_t I32LE() { return Read<int32_t>(ByteOrder::Little); }
     int32_t I32BE() { return Read<int32_t>(ByteOrder::Big); }
     float F32LE() { return std::bit_cast<float>(U32LE()); }

@@ -119,8 +119,6 @@ public:
     }
 
 private:
-    enum : uint8_t { kEndOfLine, kEndOfBitmap, kDelta };
-
     void Escape(uint8_t code, StreamReader& in) {
         if (code == kEndOfLine) {
             FinishRows(1);

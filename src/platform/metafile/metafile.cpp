@@ -2,7 +2,6 @@
 
 #include "platform/imaging/imaging_module.h"
 #include "platform/metafile/metafile_header.h"
-#include "platform/streams/handle_stream.h"
 
 namespace velk {
 namespace {
@@ -34,13 +33,6 @@ void TMetafile::LoadFromStream(TStream& stream) {
     size_ = header.Size;
     file_ = std::move(file);
     recording_ = {};
-}
-
-void TMetafile::LoadFromFile(const std::string& path) {
-    File file = File::Open(path, FileAccess::Read);
-    if (!file) throw EInOutError("Cannot open " + path);
-    THandleStream stream(std::move(file));
-    LoadFromStream(stream);
 }
 
 void TMetafile::SaveToStream(TStream& stream) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/graphics/canvas.h"
 #include "platform/metafile/metafile_writer.h"
 
@@ -24,9 +22,8 @@ public:
     // As Draw. False when nothing could be drawn, as is the case for any loaded file without the system decoder.
     bool Play(TCanvas& canvas, TRect area) const;
 
-    // Throw EInvalidGraphic for other content, and leave the metafile as it was.
+    // Throws EInvalidGraphic for other content, and leaves the metafile as it was.
     void LoadFromStream(TStream& stream) override;
-    void LoadFromFile(const std::string& path);
     // A loaded file is written back as it was, or as its rendered picture when the other format is asked for.
     // Throws ERangeError for a size beyond the format: a Windows metafile ends at 32767 pixels a side.
     void SaveToStream(TStream& stream) override;

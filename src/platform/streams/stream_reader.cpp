@@ -46,6 +46,7 @@ void StreamReader::Slide(uint64_t wanted) {
     }
     const ByteSpan buffer(buffer_.get(), size);
     const size_t held = CopyBytes(window_, buffer);
+    // Set before the read, which may throw: the outgrown buffer goes on the way out, and the window must not lie in it.
     window_ = buffer.first(held);
     window_ = buffer.first(held + Fetch(buffer.subspan(held)));
 }

@@ -1,4 +1,5 @@
-#include "codecs/bmp/dib_fixtures.h"
+#include "support/codec_test.h"
+#include "support/dib_files.h"
 
 namespace velk {
 namespace {

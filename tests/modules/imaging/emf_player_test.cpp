@@ -2,6 +2,7 @@
 
 #include "modules/imaging/metafile/playback.h"
 #include "platform/base/byte_writer.h"
+#include "support/dib_files.h"
 #include "support/metafiles.h"
 
 namespace velk {
@@ -37,22 +38,10 @@ Bytes Letters(TPoint place, int advance) {
                {0, 0, 0, 0, 1, 0, 0, place.X, place.Y, 2, 76, 0, 0, 0, 0, 0, 80, 0x00480048, advance, advance});
 }
 
-Bytes DibHeaderOf(TSize size, int bits, int compression = 0) {
-    return ByteWriter()
-        .U32LE(40)
-        .U32LE(size.Width)
-        .U32LE(size.Height)
-        .U16LE(1)
-        .U16LE(bits)
-        .U32LE(compression)
-        .Zeros(20)
-        .Finish();
-}
-
 // Stretches two 32-bit pixels over the 4 x 2 picture.
 Bytes Transfer(EmfType type, int64_t how, uint32_t left, uint32_t right) {
     return Emf(type, {0, 0, 0, 0, 0, 0, 4, 2, how, 0, 0, Real(1), 0, 0, Real(1), 0, 0, 0, 0, 108, 40, 148, 8, 2, 1},
-               Join({DibHeaderOf({2, 1}, 32), ByteWriter().U32LE(left).U32LE(right).Finish()}));
+               Join({DibHead({.Size = {2, 1}, .Bits = 32}), ByteWriter().U32LE(left).U32LE(right).Finish()}));
 }
 
 // Shapes are red and have no outline, unless the records say otherwise.
@@ -308,7 +297,7 @@ TEST(EmfPlayer, StopsAtWorkThatWouldNeverEnd) {
         {"dashes", Join({UsePen(kGeometric | 7, 9000, {1, 1}), Line({0, 50}, {INT32_MAX, 50})})},
         {"crossing edges", Emf(Polygon16, tangle)},
         {"bitmap", Emf(StretchDib, {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 80, 40, 120, 2, 0, 0xCC0020, 9, 9},
-                       Join({DibHeaderOf({25000, 25000}, 8, 1), {0, 1}}))},
+                       Join({DibHead({.Size = {25000, 25000}, .Bits = 8, .Compression = 1}), {0, 1}}))},
     };
     for (const auto& [name, records] : cases)
         EXPECT_EQ(Rendered({100, 100}, Join({first, records, last})).At(0, 0), MakeRGB(255, 0, 0)) << name;

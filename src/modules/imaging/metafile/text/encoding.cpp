@@ -45,20 +45,18 @@ constexpr std::pair<uint8_t, char32_t> kBullets[] = {
     {0xDF, U'←'}, {0xE0, U'→'}, {0xE8, U'➔'}, {0xFB, U'✗'}, {0xFC, U'✓'}, {0xFD, U'☒'}, {0xFE, U'☑'},
 };
 
-bool IsNamed(const Font& font, std::string_view lowerCase) {
-    return std::ranges::equal(font.FaceName, lowerCase, [](char a, char b) { return (a | 0x20) == b; });
-}
+bool IsWingdingsFace(const Font& font) { return SameText(font.FaceName, "wingdings"); }
 
 bool IsAscii(ByteView bytes) {
     return std::ranges::all_of(bytes, [](uint8_t byte) { return byte < 0x80; });
 }
 
 bool HasOwnEncoding(const Font& font) {
-    return IsSymbolFace(font) || IsNamed(font, "wingdings") || font.CharSet == kSymbolCharSet;
+    return IsSymbolFace(font) || IsWingdingsFace(font) || font.CharSet == kSymbolCharSet;
 }
 
 char32_t SymbolOf(uint8_t code, const Font& font) {
-    if (IsNamed(font, "wingdings")) {
+    if (IsWingdingsFace(font)) {
         const auto* bullet = std::ranges::find(kBullets, code, &std::pair<uint8_t, char32_t>::first);
         if (bullet != std::end(kBullets)) return bullet->second;
     }
@@ -91,7 +89,7 @@ std::vector<Point> AdvancesByCharacter(std::span<const Point> advances, auto isL
 
 }  // namespace
 
-bool IsSymbolFace(const Font& font) { return IsNamed(font, "symbol") || IsNamed(font, "symbolmt"); }
+bool IsSymbolFace(const Font& font) { return SameText(font.FaceName, "symbol") || SameText(font.FaceName, "symbolmt"); }
 
 Text DecodeBytes(ByteView bytes, std::span<const Point> advances, const Font& font, WorkBudget& budget) {
     const WideString widened(bytes.begin(), bytes.end());
