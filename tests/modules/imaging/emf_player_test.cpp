@@ -193,15 +193,16 @@ TEST(EmfPlayer, PaintsPixelsAndRegions) {
 }
 
 TEST(EmfPlayer, DrawsBitmapsAsTheirRecordsSay) {
-    const Bytes redAndBlue = Join({DibHeaderOf({2, 1}, 32), ByteWriter().U32LE(0xFF0000).U32LE(0x0000FF).Finish()});
-    const Bytes oneBit = Join({DibHeaderOf({2, 1}, 1), {0x40, 0, 0, 0}});
+    const Bytes redAndBlue =
+        Join({DibHead({.Size = {2, 1}, .Bits = 32}), ByteWriter().U32LE(0xFF0000).U32LE(0x0000FF).Finish()});
+    const Bytes oneBit = Join({DibHead({.Size = {2, 1}, .Bits = 1}), {0x40, 0, 0, 0}});
     const Bytes all = Rect({0, 0, 4, 1});
     ExpectSketches({
         {"rows set at their place",
          Emf(SetDibToDevice, {0, 0, 0, 0, 1, 0, 0, 0, 2, 1, 76, 40, 116, 8, 0, 0, 1}, redAndBlue), "WRBW"},
         {"shrunk",
          Emf(StretchDib, {0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 80, 40, 120, 16, 0, 0xCC0020, 2, 1},
-             Join({DibHeaderOf({4, 1}, 32),
+             Join({DibHead({.Size = {4, 1}, .Bits = 32}),
                    ByteWriter().U32LE(0xFF0000).U32LE(0xFF0000).U32LE(0xFF).U32LE(0xFF).Finish()})),
          "RBWW"},
         {"mirrored onto a parallelogram",
@@ -234,9 +235,9 @@ TEST(EmfPlayer, BlendsBitmaps) {
     const auto masked = [](int64_t operations) {
         return Emf(MaskBlt, {0, 0, 0, 0, 0,   0,  4,   2, operations, 0, 0, Real(1), 0,  0,   Real(1),
                              0, 0, 0, 0, 128, 40, 168, 8, 0,          0, 0, 176,     40, 216, 4},
-                   Join({DibHeaderOf({2, 1}, 32),
+                   Join({DibHead({.Size = {2, 1}, .Bits = 32}),
                          ByteWriter().U32LE(0x0000FF).U32LE(0x00FF00).Finish(),
-                         DibHeaderOf({2, 1}, 1),
+                         DibHead({.Size = {2, 1}, .Bits = 1}),
                          {0x80, 0, 0, 0}}));
     };
     ExpectSketches({
