@@ -1,5 +1,7 @@
 #include "support/files.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -47,6 +49,13 @@ Bytes BytesOf(std::string_view text) { return ToBytes(AsBytes(text)); }
 Bytes CutTo(size_t size, Bytes bytes) {
     bytes.resize(std::min(size, bytes.size()));
     return bytes;
+}
+
+Bytes Deflated(const Bytes& data) {
+    uLongf size = compressBound(data.size());
+    Bytes deflated(size);
+    compress(deflated.data(), &size, data.data(), data.size());
+    return CutTo(size, deflated);
 }
 
 }  // namespace velk

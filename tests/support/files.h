@@ -31,6 +31,8 @@ Bytes ReadFile(const std::filesystem::path& path);
 Bytes Join(std::initializer_list<Bytes> pieces);
 Bytes BytesOf(std::string_view text);
 Bytes CutTo(size_t size, Bytes bytes);
+// One zlib stream that holds the bytes.
+Bytes Deflated(const Bytes& data);
 
 // A disk that is full after so many bytes.
 class FullDiskStream : public TMemoryStream {
