@@ -48,11 +48,6 @@ protected:
     TImageContainer& Image = *IO.Container;
 };
 
-inline Bytes Slice(const Bytes& bytes, size_t start, size_t count = SIZE_MAX) {
-    const ByteView rest = ByteView(bytes).subspan(std::min(start, bytes.size()));
-    return ToBytes(rest.first(std::min(count, rest.size())));
-}
-
 inline Picture RowOf(std::vector<Bgr> pixels) { return {{static_cast<int>(pixels.size()), 1}, std::move(pixels)}; }
 
 }  // namespace velk

@@ -31,6 +31,10 @@ Bytes ReadFile(const std::filesystem::path& path);
 Bytes Join(std::initializer_list<Bytes> pieces);
 Bytes BytesOf(std::string_view text);
 Bytes CutTo(size_t size, Bytes bytes);
+inline Bytes Slice(const Bytes& bytes, size_t start, size_t count = SIZE_MAX) {
+    const ByteView rest = ByteView(bytes).subspan(std::min(start, bytes.size()));
+    return ToBytes(rest.first(std::min(count, rest.size())));
+}
 // One zlib stream that holds the bytes.
 Bytes Deflated(const Bytes& data);
 

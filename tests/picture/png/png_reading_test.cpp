@@ -25,8 +25,6 @@ Bytes Damaged(Bytes bytes) {
     return bytes;
 }
 
-Bytes Slice(const Bytes& bytes, size_t first, size_t end) { return {bytes.begin() + first, bytes.begin() + end}; }
-
 struct Layout {
     PngColorType Type;
     uint8_t Depth;
@@ -84,9 +82,9 @@ TEST(PngReading, AcceptsUnusualButSoundFiles) {
     const size_t size = deflated.size();
     const std::pair<const char*, Bytes> cases[] = {
         {"data in pieces, one of them empty",
-         Join({Chunk("IDAT", Slice(deflated, 0, 1)), Chunk("IDAT"), Chunk("IDAT", Slice(deflated, 1, size))})},
+         Join({Chunk("IDAT", Slice(deflated, 0, 1)), Chunk("IDAT"), Chunk("IDAT", Slice(deflated, 1))})},
         {"zlib's trailer in a chunk of its own",
-         Join({Chunk("IDAT", Slice(deflated, 0, size - 4)), Chunk("IDAT", Slice(deflated, size - 4, size))})},
+         Join({Chunk("IDAT", Slice(deflated, 0, size - 4)), Chunk("IDAT", Slice(deflated, size - 4))})},
         {"the chunk goes on far behind the last row", Chunk("IDAT", Join({deflated, Bytes(200'000)}))},
         {"more rows than the header says", Idat(Join({kGrayRows, kGrayRows}))},
         {"an unknown filter", Idat({9, 'a', 'b', 0, 'c', 'd'})},
@@ -104,7 +102,7 @@ void ExpectRefusal(const char* name, const Bytes& file, const std::string& messa
 
 TEST(PngReading, RefusesBadHeadersAndChunks) {
     const auto withHeaderByte = [](size_t index, uint8_t value) {
-        Bytes data = Slice(kGrayHeader, 8, 21);
+        Bytes data = Slice(kGrayHeader, 8, 13);
         data[index] = value;
         return PngFile({Chunk("IHDR", data), kGrayData});
     };
@@ -131,8 +129,7 @@ TEST(PngReading, RefusesBadHeadersAndChunks) {
 
 TEST(PngReading, RefusesBadImageData) {
     const Bytes deflated = Deflated(kGrayRows);
-    const Bytes first = Chunk("IDAT", Slice(deflated, 0, 4)),
-                second = Chunk("IDAT", Slice(deflated, 4, deflated.size()));
+    const Bytes first = Chunk("IDAT", Slice(deflated, 0, 4)), second = Chunk("IDAT", Slice(deflated, 4));
     ExpectRefusal<EPngInvalidCRC>("first CRC", PngFile({kGrayHeader, Damaged(first), second}));
     ExpectRefusal<EPngInvalidCRC>("last CRC", PngFile({kGrayHeader, first, Damaged(second)}));
     ExpectRefusal<EPNGMissingMultipleIDAT>("interrupted", PngFile({kGrayHeader, first, Chunk("tEXt"), second}));
