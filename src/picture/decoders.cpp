@@ -1,10 +1,7 @@
 #include "picture/decoders.h"
 
-#include <zlib.h>
-
-#include <limits>
-
 #include "core/util/pack_bits.h"
+#include "picture/png/zlib_streams.h"
 #include "platform/base/byte_reader.h"
 
 namespace velk {
@@ -57,8 +54,6 @@ UnpackResult UnpackSgiRow(ByteView source, ByteSpan target) {
     return {.Consumed = source.size() - in.Left(), .Produced = out.Written()};
 }
 
-uInt AtMostZlibTakes(size_t size) { return std::min<size_t>(size, std::numeric_limits<uInt>::max()); }
-
 }  // namespace
 
 void RaiseCompressionError(const std::string& text) { throw EGraphicCompression(text); }
@@ -99,16 +94,12 @@ TLZ77Decoder::TLZ77Decoder(int flushMode, bool autoReset)
 TLZ77Decoder::~TLZ77Decoder() { inflateEnd(zStream_.get()); }
 
 UnpackResult TLZ77Decoder::Unpack(ByteView source, ByteSpan target) {
-    z_stream& stream = *zStream_;
-    if (autoReset_) zResult_ = inflateReset(&stream);
+    if (autoReset_) zResult_ = inflateReset(zStream_.get());
     if (zResult_ != Z_OK) return {};
-    stream.next_in = const_cast<uint8_t*>(source.data());
-    stream.avail_in = AtMostZlibTakes(source.size());
-    stream.next_out = target.data();
-    stream.avail_out = AtMostZlibTakes(target.size());
-    zResult_ = inflate(&stream, flushMode_);
-    return {.Consumed = static_cast<size_t>(stream.next_in - source.data()),
-            .Produced = static_cast<size_t>(stream.next_out - target.data())};
+    ByteView input = source;
+    ByteSpan output = target;
+    zResult_ = AdvanceZlib(*zStream_, inflate, flushMode_, input, output);
+    return {.Consumed = source.size() - input.size(), .Produced = target.size() - output.size()};
 }
 
 }  // namespace velk

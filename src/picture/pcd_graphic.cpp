@@ -60,11 +60,12 @@ void UpsamplePCDPlane(TSize size, size_t rowDistance, ByteSpan plane) {
 
 // Luma and the two chroma components, each with room for the full size.
 struct TPCDGraphic::Planes {
-    explicit Planes(TSize size) : Width(size.Width), Luma(Width * size.Height), Chroma{Luma, Luma} {}
+    explicit Planes(TSize size) : Width(size.Width), Height(size.Height), Luma(Width * Height), Chroma{Luma, Luma} {}
 
     ByteSpan Row(Bytes& plane, int y) const { return ByteSpan(plane).subspan(y * Width, Width); }
 
     size_t Width;
+    int Height;
     Bytes Luma;
     std::array<Bytes, 2> Chroma;
 };
@@ -108,18 +109,9 @@ void TPCDGraphic::LoadFromStream(TStream& stream) {
     ReadPlanes(stream, planes);
 
     NextPhase(kUpsampling);
-    for (size_t i = 0; i < planes.Chroma.size(); ++i) {
-        ReportPercent(i == 0 ? 80 : 100);
-        UpsamplePCDPlane({size.Width / 2, size.Height / 2}, planes.Width, planes.Chroma[i]);
-    }
-
+    UpsampleChroma(planes);
     NextPhase(kTransferring);
-    AllocateTarget();
-    for (int y = 0; y < size.Height; ++y) {
-        const ByteView rows[] = {planes.Row(planes.Luma, y), planes.Row(planes.Chroma[0], y),
-                                 planes.Row(planes.Chroma[1], y)};
-        TransferRow(rows, y);
-    }
+    TransferPlanes(planes);
     // A half turn is not applied.
     if (ImageProperties.Rotation == 1) Reorient(*this, Orientation::TurnCounterClockwise);
     if (ImageProperties.Rotation == 3) Reorient(*this, Orientation::TurnClockwise);
@@ -134,6 +126,23 @@ void TPCDGraphic::ReadPlanes(TStream& stream, Planes& planes) {
         ReportPercent(y * 100 / ImageProperties.Height);
         for (const int row : {y, y + 1}) CopyBytes(in.Take(planes.Width), planes.Row(planes.Luma, row));
         for (Bytes& chroma : planes.Chroma) CopyBytes(in.Take(planes.Width / 2), planes.Row(chroma, y / 2));
+    }
+}
+
+void TPCDGraphic::UpsampleChroma(Planes& planes) {
+    const TSize stored{static_cast<int>(planes.Width / 2), planes.Height / 2};
+    for (size_t i = 0; i < planes.Chroma.size(); ++i) {
+        ReportPercent(i == 0 ? 80 : 100);
+        UpsamplePCDPlane(stored, planes.Width, planes.Chroma[i]);
+    }
+}
+
+void TPCDGraphic::TransferPlanes(Planes& planes) {
+    AllocateTarget();
+    for (int y = 0; y < planes.Height; ++y) {
+        const ByteView rows[] = {planes.Row(planes.Luma, y), planes.Row(planes.Chroma[0], y),
+                                 planes.Row(planes.Chroma[1], y)};
+        TransferRow(rows, y);
     }
 }
 

@@ -16,6 +16,9 @@ private:
     struct Planes;
 
     void ReadPlanes(TStream& stream, Planes& planes);
+    // The file holds chroma at half the size in each direction.
+    void UpsampleChroma(Planes& planes);
+    void TransferPlanes(Planes& planes);
 };
 
 // Doubles, in place, the samples of the given size at the start of a plane, whose rows lie `rowDistance` apart.

@@ -1,7 +1,5 @@
 #include "picture/psp/psp_graphic.h"
 
-#include <zlib.h>
-
 #include <random>
 
 #include "picture/graphic_support.h"
@@ -68,13 +66,6 @@ struct Psp {
     Bytes Of(const std::vector<Channel>& channels, TRect area = {}) const { return With(Layer(channels, area)); }
 };
 
-Bytes Deflate(const Bytes& data) {
-    uLongf size = compressBound(data.size());
-    Bytes packed(size);
-    compress(packed.data(), &size, data.data(), data.size());
-    return CutTo(size, packed);
-}
-
 TEST(PspGraphic, DecodesOrRefuses) {
     const Channel red{1, {255, 0}}, green{2, {0, 255}}, blue{3, {0, 0}};
     const Psp color, gray{8, {2, 1}, true}, indexed{4, {2, 2}}, packed{8, {2, 2}, true, kRunLength};
@@ -95,7 +86,7 @@ TEST(PspGraphic, DecodesOrRefuses) {
         {"short plane", color.Of({red, green, {3, {0}}}), std::nullopt},
         {"short packed plane", packed.Of({{0, {131, 'a'}}}), std::nullopt},
         {"damaged deflate", Psp{8, {2, 1}, true, kDeflate}.Of({{0, {0x78, 0x9C, 0xFF, 0xFF}}}), std::nullopt},
-        {"millions of rows", Psp{8, {1, 1 << 21}, true, kDeflate}.Of({{0, Deflate(Bytes(1 << 21))}}), std::nullopt},
+        {"millions of rows", Psp{8, {1, 1 << 21}, true, kDeflate}.Of({{0, Deflated(Bytes(1 << 21))}}), std::nullopt},
         {"unknown compression", Psp{.Packing = 3}.Of({red, green, blue}), std::nullopt},
         {"version 2", Psp{.Version = 2}.Of({red, green, blue}), std::nullopt},
     };
@@ -128,7 +119,7 @@ TEST(PspGraphic, UnpacksPlanesLongerThanOnePiece) {
     for (const uint8_t level : samples.View().first(700'000)) expected.Pixels.push_back(MakeGray(level));
 
     EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kRunLength}.Of({{0, runs.Finish()}})) == expected);
-    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kDeflate}.Of({{0, Deflate(samples.Finish())}})) == expected);
+    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kDeflate}.Of({{0, Deflated(samples.Finish())}})) == expected);
 }
 
 }  // namespace

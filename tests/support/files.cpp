@@ -1,5 +1,7 @@
 #include "support/files.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -52,6 +54,13 @@ Bytes CutTo(size_t size, Bytes bytes) {
 Bytes Slice(const Bytes& bytes, size_t start, size_t count) {
     const ByteView rest = ByteView(bytes).subspan(std::min(start, bytes.size()));
     return ToBytes(rest.first(std::min(count, rest.size())));
+}
+
+Bytes Deflated(const Bytes& data) {
+    uLongf size = compressBound(data.size());
+    Bytes deflated(size);
+    compress(deflated.data(), &size, data.data(), data.size());
+    return CutTo(size, deflated);
 }
 
 }  // namespace velk

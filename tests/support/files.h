@@ -33,6 +33,8 @@ Bytes BytesOf(std::string_view text);
 Bytes CutTo(size_t size, Bytes bytes);
 // As many of the bytes from the start on as there are, up to the count.
 Bytes Slice(const Bytes& bytes, size_t start, size_t count = SIZE_MAX);
+// One zlib stream that holds the bytes.
+Bytes Deflated(const Bytes& data);
 
 // A disk that is full after so many bytes.
 class FullDiskStream : public TMemoryStream {

@@ -26,7 +26,7 @@ public:
 
     // -1 for a colour that is missing from an exact palette, and the entry count for one missing from the image's own.
     int RGBIndex(Bgr color) const;
-    // The same for as many pixels as both rows hold, and much faster.
+    // The same for as many pixels as both rows hold.
     void IndexRow(std::span<const Bgr> row, ByteSpan indexes) const;
 
 private:

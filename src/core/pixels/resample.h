@@ -19,7 +19,7 @@ void ResampleGray8(const TImageContainer& source, TImageContainer& target);
 void Resample1Bit(const TImageContainer& source, TImageContainer& target);
 void Shrink1Bit(const TImageContainer& source, TImageContainer& target);
 
-// Any format.
+// Any format, which the target has too.
 void ResampleNearest(const TImageContainer& source, TImageContainer& target);
 
 }  // namespace velk

@@ -10,7 +10,9 @@ namespace {
 
 constexpr size_t kStepSize = 4096;
 
-int Advance(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& input, ByteSpan& output) {
+}  // namespace
+
+int AdvanceZlib(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& input, ByteSpan& output) {
     const auto lengthOf = [](ByteView bytes) { return static_cast<uInt>(std::min<size_t>(bytes.size(), UINT_MAX)); };
     stream.next_in = const_cast<uint8_t*>(input.data());
     stream.avail_in = lengthOf(input);
@@ -21,8 +23,6 @@ int Advance(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& 
     output = output.subspan(lengthOf(output) - stream.avail_out);
     return result;
 }
-
-}  // namespace
 
 void ThrowZlibError(int result) {
     constexpr const char* kTexts[] = {
@@ -45,7 +45,7 @@ PngInflater::PngInflater() {
 }
 
 int PngInflater::Inflate(ByteView& input, ByteSpan& output) {
-    return Advance(stream_, inflate, Z_NO_FLUSH, input, output);
+    return AdvanceZlib(stream_, inflate, Z_NO_FLUSH, input, output);
 }
 
 PngDeflater::PngDeflater(uint8_t level) {
@@ -54,7 +54,7 @@ PngDeflater::PngDeflater(uint8_t level) {
 }
 
 bool PngDeflater::Deflate(ByteView& input, ByteSpan& output, int flush) {
-    const int result = Advance(stream_, deflate, flush, input, output);
+    const int result = AdvanceZlib(stream_, deflate, flush, input, output);
     if (result != Z_OK && result != Z_STREAM_END) ThrowZlibError(result);
     return result == Z_STREAM_END;
 }

@@ -13,6 +13,9 @@ namespace velk {
 // Throws EPNGZLIBError.
 [[noreturn]] void ThrowZlibError(int result);
 
+// One call of inflate or deflate over as much of the views as zlib can count.
+int AdvanceZlib(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& input, ByteSpan& output);
+
 class PngInflater {
 public:
     PngInflater();

@@ -30,13 +30,6 @@ Bytes Ihdr(TSize size, uint8_t depth, PngColorType type, uint8_t interlace) {
 
 Bytes Gama(uint32_t value) { return Chunk("gAMA", ByteWriter().U32BE(value).Finish()); }
 
-Bytes Deflated(const Bytes& data) {
-    uLongf size = compressBound(data.size());
-    Bytes deflated(size);
-    compress(deflated.data(), &size, data.data(), data.size());
-    return CutTo(size, deflated);
-}
-
 Bytes Idat(const Bytes& rows) { return Chunk("IDAT", Deflated(rows)); }
 
 Bytes PngFile(std::initializer_list<Bytes> chunks) { return Join({kSignature, Join(chunks), Chunk("IEND")}); }

@@ -12,7 +12,6 @@ using enum PngColorType;
 Bytes Chunk(std::string_view type, const Bytes& data = {});
 Bytes Ihdr(TSize size, uint8_t depth, PngColorType type, uint8_t interlace = 0);
 Bytes Gama(uint32_t value);
-Bytes Deflated(const Bytes& data);
 // Each row starts with its filter type.
 Bytes Idat(const Bytes& rows);
 // Adds the signature and the end chunk.
