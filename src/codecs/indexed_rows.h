@@ -22,7 +22,6 @@ public:
 
 private:
     void ReduceToOneBit();
-    bool HasFittingIndexes() const;
 
     const TImageContainer* image_;
     std::unique_ptr<TImageContainer> converted_;
@@ -31,6 +30,9 @@ private:
     std::optional<TQuantizer> quantizer_;
     Bytes indexes_, packed_;
 };
+
+// True for a picture of palette indexes that are all below the limit, which a smaller palette can then keep.
+bool HasIndexesBelow(const TImageContainer& bitmap, int limit);
 
 // Throws EBadData for a picture that is empty, or too large for a format's size fields.
 inline void RequireWritableSize(const TImageContainer& bitmap, int longestSide) {

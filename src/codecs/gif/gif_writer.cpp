@@ -1,6 +1,7 @@
 #include "codecs/gif/gif_writer.h"
 
 #include "codecs/gif/gif_format.h"
+#include "codecs/indexed_rows.h"
 #include "core/pixels/few_colors.h"
 #include "core/pixels/pack_row.h"
 #include "platform/base/byte_writer.h"
@@ -23,16 +24,10 @@ struct IndexedImage {
     ByteSpan Row(size_t y) const { return Indexes.Span().subspan(y * Size.Width, Size.Width); }
 };
 
-bool HasIndexesBelow(const TImageContainer& bitmap, int limit) {
-    for (int y = 0; y < bitmap.GetHeight(); ++y)
-        if (std::ranges::max(bitmap.Row<uint8_t>(y)) >= limit) return false;
-    return true;
-}
-
 // Null when the bitmap can be written as it is.
 std::unique_ptr<TImageContainer> MakeWorkImage(const TImageContainer& bitmap, bool blackAndWhite, int colors) {
     const TPixelFormatKind format = bitmap.GetPixelFormat(), wanted = blackAndWhite ? px1Bit : pxRGB24;
-    if (format == wanted || (!blackAndWhite && format == px8Palette && HasIndexesBelow(bitmap, colors))) return nullptr;
+    if (format == wanted || (!blackAndWhite && HasIndexesBelow(bitmap, colors))) return nullptr;
     if (blackAndWhite)
         if (std::optional<TwoColorBitmap> two = ConvertToTwoColorBitmap(bitmap)) return std::move(two->Bits);
 
