@@ -102,12 +102,7 @@ Bytes BlocksAfterData(const TImageParams& params) {
     ByteWriter out;
     out.U8(kExtension).U8(kCommentLabel);
     // An empty line gives no sub-block, since that would be the terminator.
-    for (const std::string& line : params.GifComments) {
-        for (ByteReader rest(AsBytes(line)); rest.Left() > 0;) {
-            const ByteView block = rest.TakeAtMost(kLongestSubBlock);
-            out.U8(block.size()).Append(block);
-        }
-    }
+    for (const std::string& line : params.GifComments) AppendSubBlocks(out, AsBytes(line));
     return out.U8(0).U8(kTrailer).Finish();
 }
 
@@ -119,9 +114,9 @@ void WriteGIFStream(TStream& stream, const TImageContainer& bitmap, TImageParams
         const TGifCompressProc compress =
             params.GifLZWCompress != nullptr ? params.GifLZWCompress : DefaultGIFLZWCompress;
         Require(compress != nullptr, "no LZW encoder");
-        Require(!bitmap.IsEmpty(), "picture without pixels");
-        for (const int field : {bitmap.GetWidth(), bitmap.GetHeight(), params.GifXPos, params.GifYPos})
-            Require(std::in_range<uint16_t>(field), "picture too large for GIF");
+        RequireWritableSize(bitmap, UINT16_MAX);
+        for (const int field : {params.GifXPos, params.GifYPos})
+            Require(std::in_range<uint16_t>(field), "picture placed outside the GIF screen");
 
         if (bitmap.HasAlpha()) params.GifTransparent = true;
         const IndexedImage image = IndexImage(bitmap, params);
