@@ -1,6 +1,7 @@
 #include "io/jpeg_file_transform.h"
 
 #include "codecs/jpeg/jpeg_copy.h"
+#include "codecs/jpeg/jpeg_upright_copy.h"
 #include "core/streams/wide_file_stream.h"
 #include "io/image_io.h"
 #include "platform/system/file_replacement.h"
