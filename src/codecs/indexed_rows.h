@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/pixels/quantizer.h"
+#include "platform/base/byte_writer.h"
 
 namespace velk {
 
@@ -33,6 +34,9 @@ private:
 
 // True for a picture of palette indexes that are all below the limit, which a smaller palette can then keep.
 bool HasIndexesBelow(const TImageContainer& bitmap, int limit);
+
+// Red, green and blue bytes for each colour.
+void AppendRgbColors(ByteWriter& out, std::span<const Bgr> colors);
 
 // Throws EBadData for a picture that is empty, or too large for a format's size fields.
 inline void RequireWritableSize(const TImageContainer& bitmap, int longestSide) {

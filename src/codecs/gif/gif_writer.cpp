@@ -87,7 +87,7 @@ Bytes BlocksBeforeData(const IndexedImage& image, const TImageParams& params) {
     const int sizeCode = image.Bits - 1;
     out.U16LE(image.Size.Width).U16LE(image.Size.Height);
     out.U8(kHasTable | sizeCode << kResolutionShift | sizeCode).U8(image.BackgroundIndex).U8(0);
-    for (const Bgr color : std::span(image.Palette).first(1 << image.Bits)) out.U8(color.R).U8(color.G).U8(color.B);
+    AppendRgbColors(out, std::span(image.Palette).first(1 << image.Bits));
 
     const int disposal = static_cast<int>(params.GifDisposal) & kDisposalMask;
     out.U8(kExtension).U8(kControlLabel).U8(kControlSize);
