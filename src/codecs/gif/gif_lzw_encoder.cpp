@@ -31,7 +31,8 @@ public:
     }
 
 private:
-    static constexpr size_t kSubBlockSize = 254, kBatch = 256 * kSubBlockSize;
+    // One byte short of the longest that the format allows, as this writer's files have always had them.
+    static constexpr size_t kSubBlockSize = kLongestSubBlock - 1, kBatch = 256 * kSubBlockSize;
 
     void WriteSubBlocks(size_t count) {
         ByteWriter blocks;
