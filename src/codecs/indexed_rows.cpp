@@ -22,10 +22,6 @@ bool HasIndexesBelow(const TImageContainer& bitmap, int limit) {
     return true;
 }
 
-void AppendRgbColors(ByteWriter& out, std::span<const Bgr> colors) {
-    for (const Bgr color : colors) out.U8(color.R).U8(color.G).U8(color.B);
-}
-
 IndexedRows::IndexedRows(const TImageContainer& bitmap, unsigned bits)
     : image_(&bitmap), bits_(bits), indexes_(bitmap.GetWidth()), packed_(PackedRowBytes(bitmap.GetWidth(), bits)) {
     if (bits == 1) {

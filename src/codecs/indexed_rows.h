@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/pixels/quantizer.h"
-#include "platform/base/byte_writer.h"
 
 namespace velk {
 
@@ -34,14 +33,5 @@ private:
 
 // True for a picture of palette indexes that are all below the limit, which a smaller palette can then keep.
 bool HasIndexesBelow(const TImageContainer& bitmap, int limit);
-
-// Red, green and blue bytes for each colour.
-void AppendRgbColors(ByteWriter& out, std::span<const Bgr> colors);
-
-// Throws EBadData for a picture that is empty, or too large for a format's size fields.
-inline void RequireWritableSize(const TImageContainer& bitmap, int longestSide) {
-    Require(!bitmap.IsEmpty(), "no picture to write");
-    Require(std::max(bitmap.GetWidth(), bitmap.GetHeight()) <= longestSide, "picture too large for its format");
-}
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/indexed_rows.h"
+#include "codecs/writing.h"
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_writer.h"
 

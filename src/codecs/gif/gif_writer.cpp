@@ -2,6 +2,7 @@
 
 #include "codecs/gif/gif_format.h"
 #include "codecs/indexed_rows.h"
+#include "codecs/writing.h"
 #include "core/pixels/few_colors.h"
 #include "core/pixels/pack_row.h"
 #include "platform/base/byte_writer.h"

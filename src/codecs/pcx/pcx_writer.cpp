@@ -2,6 +2,7 @@
 
 #include "codecs/indexed_rows.h"
 #include "codecs/pcx/pcx_format.h"
+#include "codecs/writing.h"
 #include "core/streams/buffered_streams.h"
 
 namespace velk {
