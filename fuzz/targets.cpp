@@ -1,6 +1,7 @@
 #include "targets.h"
 
 #include "codecs/jpeg/jpeg_transform.h"
+#include "codecs/jpeg/jpeg_upright_copy.h"
 #include "front/companions/ijl_decoder.h"
 #include "front/loading/scaled_loading.h"
 #include "front/raw/raw_report.h"

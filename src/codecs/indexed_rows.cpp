@@ -15,11 +15,18 @@ std::unique_ptr<TImageContainer> Converted(const TImageContainer& image, TPixelF
 
 }  // namespace
 
+bool HasIndexesBelow(const TImageContainer& bitmap, int limit) {
+    if (bitmap.GetPixelFormat() != px8Palette) return false;
+    for (int y = 0; y < bitmap.GetHeight(); ++y)
+        if (std::ranges::max(bitmap.Row<uint8_t>(y)) >= limit) return false;
+    return true;
+}
+
 IndexedRows::IndexedRows(const TImageContainer& bitmap, unsigned bits)
     : image_(&bitmap), bits_(bits), indexes_(bitmap.GetWidth()), packed_(PackedRowBytes(bitmap.GetWidth(), bits)) {
     if (bits == 1) {
         ReduceToOneBit();
-    } else if (HasFittingIndexes()) {
+    } else if (HasIndexesBelow(bitmap, 1 << bits)) {
         palette_ = bitmap.GetPalette();
     } else {
         if (bitmap.GetPixelFormat() != pxRGB24) image_ = (converted_ = Converted(bitmap, pxRGB24)).get();
@@ -37,13 +44,6 @@ void IndexedRows::ReduceToOneBit() {
         converted_ = Converted(*image_, px1Bit);
     }
     image_ = converted_.get();
-}
-
-bool IndexedRows::HasFittingIndexes() const {
-    if (image_->GetPixelFormat() != px8Palette) return false;
-    for (int y = 0; y < image_->GetHeight(); ++y)
-        if (std::ranges::max(image_->Row<uint8_t>(y)) >= 1 << bits_) return false;
-    return true;
 }
 
 ByteView IndexedRows::Indexes(int y) {

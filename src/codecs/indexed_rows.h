@@ -22,7 +22,6 @@ public:
 
 private:
     void ReduceToOneBit();
-    bool HasFittingIndexes() const;
 
     const TImageContainer* image_;
     std::unique_ptr<TImageContainer> converted_;
@@ -32,10 +31,7 @@ private:
     Bytes indexes_, packed_;
 };
 
-// Throws EBadData for a picture that is empty, or too large for a format's size fields.
-inline void RequireWritableSize(const TImageContainer& bitmap, int longestSide) {
-    Require(!bitmap.IsEmpty(), "no picture to write");
-    Require(std::max(bitmap.GetWidth(), bitmap.GetHeight()) <= longestSide, "picture too large for its format");
-}
+// True for a picture of palette indexes that are all below the limit, which a smaller palette can then keep.
+bool HasIndexesBelow(const TImageContainer& bitmap, int limit);
 
 }  // namespace velk

@@ -20,6 +20,12 @@ void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TP
             "no room for the picture");
 }
 
+ColorTable ParseRgbColors(ByteView rgb) {
+    ColorTable colors{};
+    CopyRowSwapRB(colors, ViewAs<Bgr>(rgb));
+    return colors;
+}
+
 void DescribeSize(TImageParams& params, TSize size, int bitsPerSample, int samplesPerPixel) {
     params.Width = params.OriginalWidth = size.Width;
     params.Height = params.OriginalHeight = size.Height;

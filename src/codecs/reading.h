@@ -23,6 +23,9 @@ void AllocatePicture(TImageContainer& bitmap, int64_t width, int64_t height, TPi
 // The same for a reader that writes every pixel itself, or else clears the picture.
 void AllocateUnfilled(TImageContainer& bitmap, int64_t width, int64_t height, TPixelFormatKind format);
 
+// A palette stored as red, green and blue bytes; black beyond its end.
+ColorTable ParseRgbColors(ByteView rgb);
+
 // What nearly every header says.
 void DescribeSize(TImageParams& params, TSize size, int bitsPerSample, int samplesPerPixel);
 

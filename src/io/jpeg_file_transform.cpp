@@ -1,5 +1,6 @@
 #include "io/jpeg_file_transform.h"
 
+#include "codecs/jpeg/jpeg_upright_copy.h"
 #include "io/file_rewrite.h"
 #include "io/image_io.h"
 

@@ -216,6 +216,12 @@ TEST_F(GifRoad, RefusesToWriteWhatDoesNotFit) {
         EXPECT_TRUE(IO.Aborting);
     }
     Paint(Image, Sketch("R"));
+    for (const int position : {-1, 65536}) {
+        IO.Params.GifXPos = position;
+        EXPECT_EQ(Save(8), Bytes());
+        EXPECT_TRUE(IO.Aborting) << position;
+    }
+    IO.Params.GifXPos = 0;
     TMemoryViewStream full({});
     IO.SaveToStreamGIF(full);
     EXPECT_TRUE(IO.Aborting);

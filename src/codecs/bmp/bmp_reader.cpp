@@ -22,6 +22,13 @@ struct BmpFile {
     }
 };
 
+// Where the pixels start, counted from the start of the file; 0 leaves them after the colours.
+uint32_t ReadFileHeader(StreamReader& in) {
+    const ByteView head = in.Take(kBmpFileHeaderSize);
+    Require(StartsWith(head, kBmpSignature), "not a BMP file");
+    return ByteReader(head.last(sizeof(uint32_t))).U32LE();
+}
+
 BmpFile ReadHeaders(StreamReader& in) {
     const uint32_t headerSize = ByteReader(in.Peek(sizeof(uint32_t))).U32LE();
     Require(headerSize >= kDibCoreHeaderSize, "unknown bitmap header");
@@ -71,6 +78,11 @@ bool IsKnownLayout(const DibInfoFields& info) {
     }
 }
 
+TPixelFormatKind PixelFormatOf(unsigned bits, const TImageParams& params) {
+    if (bits == 1) return px1Bit;
+    return bits <= 8 && params.NativePixelFormat ? px8Palette : pxRGB24;
+}
+
 // The bits under the mask become the highest of a byte.
 uint8_t Channel(uint32_t pixel, uint32_t mask) {
     return mask == 0 ? 0 : (pixel & mask) << std::countl_zero(mask) >> 24;
@@ -113,6 +125,16 @@ void DecodePlainRows(const BmpFile& file, StreamReader& in, TImageContainer& bit
         return true;
     };
     rows.DecodeAll(progress, decode, ReportRows::Before);
+}
+
+// The mask is kept only where the fourth bytes are neither all 0 nor all 255.
+void DecodeWithAlpha(const BmpFile& file, StreamReader& in, TImageContainer& bitmap, TProgressRecord& progress,
+                     std::unique_ptr<TAlphaMask>& mask) {
+    StartOpaqueMask(mask, file.Size());
+    DecodePlainRows(file, in, bitmap, pxRGB24, progress, mask.get());
+    mask->RecheckFull();
+    mask->RecomputeBox();
+    if (mask->Full || mask->IsEmpty()) mask.reset();
 }
 
 // Pixels that the codes pass over keep the container's blank, and those beyond a row's end are dropped.
@@ -159,12 +181,7 @@ void ReadBMPStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
     AbortOnBadData(progress, [&] {
         StreamReader in(stream, options.DataSize > 0 ? options.DataSize : UINT64_MAX);
         const int64_t start = in.Position();
-        uint32_t pixelOffset = 0;
-        if (!options.NoFileHeader) {
-            const ByteView head = in.Take(kBmpFileHeaderSize);
-            Require(StartsWith(head, kBmpSignature), "not a BMP file");
-            pixelOffset = ByteReader(head.last(sizeof pixelOffset)).U32LE();
-        }
+        const uint32_t pixelOffset = options.NoFileHeader ? 0 : ReadFileHeader(in);
         const BmpFile file = ReadHeaders(in);
         Describe(file, params);
         if (options.Preview || file.Info.Width == 0 || file.Info.Height == 0) return;
@@ -174,20 +191,11 @@ void ReadBMPStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         RequireSaneSize(file.Size().Width, file.Size().Height);
         if (pixelOffset > 0) in.MoveTo(start + pixelOffset);
         RequireDataForSize(file.Size(), in.Left());
-        const unsigned bits = file.Info.Bits;
-        const TPixelFormatKind format = bits == 1                               ? px1Bit
-                                        : bits <= 8 && params.NativePixelFormat ? px8Palette
-                                                                                : pxRGB24;
-        if (format == px8Palette) bitmap.PaletteUsedCount = 1 << bits;
+        const TPixelFormatKind format = PixelFormatOf(file.Info.Bits, params);
+        if (format == px8Palette) bitmap.PaletteUsedCount = 1 << file.Info.Bits;
         if (file.IsRunLengthCoded()) return DecodeRuns(file, in, bitmap, format, progress);
-
-        const bool keepsAlpha = bits == 32 && !options.IgnoreAlpha;
-        if (keepsAlpha) StartOpaqueMask(mask, file.Size());
-        DecodePlainRows(file, in, bitmap, format, progress, keepsAlpha ? mask.get() : nullptr);
-        if (!keepsAlpha) return;
-        mask->RecheckFull();
-        mask->RecomputeBox();
-        if (mask->Full || mask->IsEmpty()) mask.reset();
+        if (file.Info.Bits == 32 && !options.IgnoreAlpha) return DecodeWithAlpha(file, in, bitmap, progress, mask);
+        DecodePlainRows(file, in, bitmap, format, progress, nullptr);
     });
 }
 

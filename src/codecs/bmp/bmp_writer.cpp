@@ -2,6 +2,7 @@
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/indexed_rows.h"
+#include "codecs/writing.h"
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_writer.h"
 
@@ -46,7 +47,7 @@ void EncodeInfoHeader(ByteWriter& out, const BmpLayout& layout, uint32_t dataSiz
     const DibCompression runs = layout.Bits == 4 ? DibCompression::Rle4 : DibCompression::Rle8;
     out.U32LE(layout.Size.Width).U32LE(layout.Size.Height).U16LE(1).U16LE(layout.Bits);
     out.U32LE(static_cast<uint32_t>(layout.IsRunLengthCoded ? runs : DibCompression::None)).U32LE(dataSize);
-    out.U32LE(Round(params.DpiX / 2.54 * 100)).U32LE(Round(params.DpiY / 2.54 * 100));
+    out.U32LE(ToPixelsPerMetre(params.DpiX)).U32LE(ToPixelsPerMetre(params.DpiY));
     out.U32LE(layout.Bits <= 8 ? 1u << layout.Bits : 0).U32LE(1u << layout.Bits % 32);
     out.Zeros(layout.HeaderSize - kDibInfoHeaderSize);
 }

@@ -16,6 +16,16 @@ constexpr int kLargestTrustedHeaderSide = 2047;
 
 enum class Kind : uint16_t { Icon = 1, Cursor = 2 };
 
+struct DirectoryHeader {
+    uint16_t Reserved;
+    Kind FileKind;
+    uint16_t Count;
+};
+
+DirectoryHeader ParseDirectoryHeader(ByteReader in) {
+    return {.Reserved = in.U16LE(), .FileKind = Kind{in.U16LE()}, .Count = in.U16LE()};
+}
+
 struct Entry {
     uint8_t Width, Height, ColorCount, Reserved;
     // In a cursor these two are its hot spot.
@@ -27,11 +37,18 @@ struct Entry {
 };
 
 Entry ReadEntry(StreamReader& in) {
-    return {in.U8(), in.U8(), in.U8(), in.U8(), in.U16LE(), in.U16LE(), in.U32LE(), in.U32LE()};
+    return {.Width = in.U8(),
+            .Height = in.U8(),
+            .ColorCount = in.U8(),
+            .Reserved = in.U8(),
+            .Planes = in.U16LE(),
+            .Bits = in.U16LE(),
+            .DataSize = in.U32LE(),
+            .Offset = in.U32LE()};
 }
 
 std::vector<Entry> ReadDirectory(StreamReader& in) {
-    const size_t count = ByteReader(in.Take(kDirectoryHeaderSize).last(2)).U16LE();
+    const size_t count = ParseDirectoryHeader(ByteReader(in.Take(kDirectoryHeaderSize))).Count;
     std::vector<Entry> entries;
     while (entries.size() < count) entries.push_back(ReadEntry(in));
     return entries;
@@ -40,9 +57,10 @@ std::vector<Entry> ReadDirectory(StreamReader& in) {
 bool HasDirectory(TStream& stream, Kind kind) {
     const auto restore = KeepPosition(stream);
     StreamReader in(stream);
-    if (in.Left() <= kDirectoryHeaderSize + kEntrySize || in.U16LE() != 0 || Kind{in.U16LE()} != kind) return false;
-    const size_t count = in.U16LE();
-    if (count * kEntrySize > in.Left()) return false;
+    if (in.Left() <= kDirectoryHeaderSize + kEntrySize) return false;
+    const DirectoryHeader header = ParseDirectoryHeader(ByteReader(in.Take(kDirectoryHeaderSize)));
+    const size_t count = header.Count;
+    if (header.Reserved != 0 || header.FileKind != kind || count * kEntrySize > in.Left()) return false;
     for (size_t read = 1; read <= count; ++read) {
         const Entry entry = ReadEntry(in);
         if (entry.Reserved != 0 || entry.DataSize == 0 || entry.Offset < kDirectoryHeaderSize + read * kEntrySize)
@@ -211,7 +229,7 @@ bool IsCURStream(TStream& stream) { return HasDirectory(stream, Kind::Cursor); }
 
 int ICOImageCount(TStream& stream) {
     const Bytes header = stream.Peek(kDirectoryHeaderSize);
-    return header.size() == kDirectoryHeaderSize ? ByteReader(header).At(4).U16LE() : 0;
+    return header.size() == kDirectoryHeaderSize ? ParseDirectoryHeader(ByteReader(header)).Count : 0;
 }
 
 int LoadableImageRun(TStream& stream, int most) {

@@ -1,5 +1,6 @@
 #include "codecs/bmp/portable_maps.h"
 #include "codecs/indexed_rows.h"
+#include "codecs/writing.h"
 #include "core/pixels/convert_color.h"
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_writer.h"

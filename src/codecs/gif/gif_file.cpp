@@ -1,6 +1,7 @@
 #include "codecs/gif/gif_file.h"
 
 #include "codecs/gif/gif_format.h"
+#include "codecs/reading.h"
 #include "core/params/settings.h"
 
 namespace velk {
@@ -63,10 +64,8 @@ GifFrame::Table GifFile::SkipTable(uint8_t flags) {
 
 ColorTable GifFile::ReadTable(GifFrame::Table table) {
     if (!table.Position) return GrayRamp(1 << table.Bits);
-    ColorTable colors{};
     in_.MoveTo(*table.Position);
-    CopyRowSwapRB(colors, ViewAs<Bgr>(in_.Take(sizeof(Bgr) << table.Bits)));
-    return colors;
+    return ParseRgbColors(in_.Take(sizeof(Bgr) << table.Bits));
 }
 
 void GifFile::ReadBlocks() {

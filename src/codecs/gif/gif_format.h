@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/byte_writer.h"
 #include "platform/streams/stream_reader.h"
 
 // What reading and writing GIF have in common.
@@ -24,6 +25,14 @@ inline ByteView NextSubBlock(StreamReader& in) { return in.Left() == 0 ? ByteVie
 
 inline void SkipSubBlocks(StreamReader& in) {
     while (!NextSubBlock(in).empty()) {
+    }
+}
+
+// Cuts the data into sub-blocks, each after its length. The terminator is the caller's, since data may come in pieces.
+inline void AppendSubBlocks(ByteWriter& out, ByteView data, size_t longest = kLongestSubBlock) {
+    for (ByteReader rest(data); rest.Left() > 0;) {
+        const ByteView block = rest.TakeAtMost(longest);
+        out.U8(block.size()).Append(block);
     }
 }
 

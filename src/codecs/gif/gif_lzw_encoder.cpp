@@ -31,16 +31,13 @@ public:
     }
 
 private:
-    static constexpr size_t kSubBlockSize = 254, kBatch = 256 * kSubBlockSize;
+    // One byte short of the longest that the format allows, as this writer's files have always had them.
+    static constexpr size_t kSubBlockSize = kLongestSubBlock - 1, kBatch = 256 * kSubBlockSize;
 
     void WriteSubBlocks(size_t count) {
-        Bytes blocks;
-        for (ByteReader rest(ByteView(packed_).first(count)); rest.Left() > 0;) {
-            const ByteView block = rest.TakeAtMost(kSubBlockSize);
-            blocks.push_back(static_cast<uint8_t>(block.size()));
-            blocks.insert(blocks.end(), block.begin(), block.end());
-        }
-        stream_.WriteBuffer(blocks);
+        ByteWriter blocks;
+        AppendSubBlocks(blocks, ByteView(packed_).first(count), kSubBlockSize);
+        stream_.WriteBuffer(blocks.View());
         size_ = CopyBytes(ByteView(packed_).subspan(count, size_ - count), packed_);
     }
 

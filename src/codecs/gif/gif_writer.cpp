@@ -1,6 +1,8 @@
 #include "codecs/gif/gif_writer.h"
 
 #include "codecs/gif/gif_format.h"
+#include "codecs/indexed_rows.h"
+#include "codecs/writing.h"
 #include "core/pixels/few_colors.h"
 #include "core/pixels/pack_row.h"
 #include "platform/base/byte_writer.h"
@@ -23,16 +25,10 @@ struct IndexedImage {
     ByteSpan Row(size_t y) const { return Indexes.Span().subspan(y * Size.Width, Size.Width); }
 };
 
-bool HasIndexesBelow(const TImageContainer& bitmap, int limit) {
-    for (int y = 0; y < bitmap.GetHeight(); ++y)
-        if (std::ranges::max(bitmap.Row<uint8_t>(y)) >= limit) return false;
-    return true;
-}
-
 // Null when the bitmap can be written as it is.
 std::unique_ptr<TImageContainer> MakeWorkImage(const TImageContainer& bitmap, bool blackAndWhite, int colors) {
     const TPixelFormatKind format = bitmap.GetPixelFormat(), wanted = blackAndWhite ? px1Bit : pxRGB24;
-    if (format == wanted || (!blackAndWhite && format == px8Palette && HasIndexesBelow(bitmap, colors))) return nullptr;
+    if (format == wanted || (!blackAndWhite && HasIndexesBelow(bitmap, colors))) return nullptr;
     if (blackAndWhite)
         if (std::optional<TwoColorBitmap> two = ConvertToTwoColorBitmap(bitmap)) return std::move(two->Bits);
 
@@ -92,7 +88,7 @@ Bytes BlocksBeforeData(const IndexedImage& image, const TImageParams& params) {
     const int sizeCode = image.Bits - 1;
     out.U16LE(image.Size.Width).U16LE(image.Size.Height);
     out.U8(kHasTable | sizeCode << kResolutionShift | sizeCode).U8(image.BackgroundIndex).U8(0);
-    for (const Bgr color : std::span(image.Palette).first(1 << image.Bits)) out.U8(color.R).U8(color.G).U8(color.B);
+    AppendRgbColors(out, std::span(image.Palette).first(1 << image.Bits));
 
     const int disposal = static_cast<int>(params.GifDisposal) & kDisposalMask;
     out.U8(kExtension).U8(kControlLabel).U8(kControlSize);
@@ -107,12 +103,7 @@ Bytes BlocksAfterData(const TImageParams& params) {
     ByteWriter out;
     out.U8(kExtension).U8(kCommentLabel);
     // An empty line gives no sub-block, since that would be the terminator.
-    for (const std::string& line : params.GifComments) {
-        for (ByteReader rest(AsBytes(line)); rest.Left() > 0;) {
-            const ByteView block = rest.TakeAtMost(kLongestSubBlock);
-            out.U8(block.size()).Append(block);
-        }
-    }
+    for (const std::string& line : params.GifComments) AppendSubBlocks(out, AsBytes(line));
     return out.U8(0).U8(kTrailer).Finish();
 }
 
@@ -124,9 +115,9 @@ void WriteGIFStream(TStream& stream, const TImageContainer& bitmap, TImageParams
         const TGifCompressProc compress =
             params.GifLZWCompress != nullptr ? params.GifLZWCompress : DefaultGIFLZWCompress;
         Require(compress != nullptr, "no LZW encoder");
-        Require(!bitmap.IsEmpty(), "picture without pixels");
-        for (const int field : {bitmap.GetWidth(), bitmap.GetHeight(), params.GifXPos, params.GifYPos})
-            Require(std::in_range<uint16_t>(field), "picture too large for GIF");
+        RequireWritableSize(bitmap, UINT16_MAX);
+        for (const int field : {params.GifXPos, params.GifYPos})
+            Require(std::in_range<uint16_t>(field), "picture placed outside the GIF screen");
 
         if (bitmap.HasAlpha()) params.GifTransparent = true;
         const IndexedImage image = IndexImage(bitmap, params);

@@ -8,25 +8,25 @@
 namespace velk {
 namespace {
 
-constexpr uint8_t kPrefix = 0xFF, kTemporary = 0x01, kFirstFrame = 0xC0, kFirstRestart = 0xD0, kEndOfImage = 0xD9;
-constexpr size_t kMarkerAndLength = 4;
+constexpr uint8_t kTemporary = 0x01;
 
 // A marker with its segment, or else (code 0) the bytes up to the next prefix.
 struct Piece {
     ByteView Data;
     uint8_t Code = 0;
 
-    bool IsUnknownMarker() const { return Code > kTemporary && Code < kFirstFrame; }
-    bool IsExif() const { return Code == kMarkerApp1 && StartsWith(Data.subspan(kMarkerAndLength), "Exif"); }
+    bool IsUnknownMarker() const { return Code > kTemporary && Code < kMarkerFirstFrame; }
+    bool IsExif() const { return Code == kMarkerApp1 && StartsWith(Data.subspan(kSegmentHeadSize), "Exif"); }
 };
 
 Piece TakePiece(ByteReader& in) {
     const ByteView rest = in.Rest();
     // A prefix before another one is a fill byte.
-    if (rest.size() < 2 || rest[0] != kPrefix || rest[1] == kPrefix || rest[1] == 0)
-        return {in.TakeAtMost(AsText(rest).find(static_cast<char>(kPrefix), 1))};
+    if (rest.size() < 2 || rest[0] != kMarkerPrefix || rest[1] == kMarkerPrefix || rest[1] == 0)
+        return {in.TakeAtMost(AsText(rest).find(static_cast<char>(kMarkerPrefix), 1))};
     const uint8_t code = rest[1];
-    if (code < kFirstFrame || (code >= kFirstRestart && code <= kEndOfImage)) return {in.Take(2), code};
+    if (code < kMarkerFirstFrame || (code >= kMarkerFirstRestart && code <= kMarkerEndOfImage))
+        return {in.Take(2), code};
     return {in.Take(2 + std::max<size_t>(in.At(2).U16BE(), 2)), code};
 }
 
@@ -42,10 +42,11 @@ bool CopyPieces(ByteView source, TStream& out, ByteView block, ExifBlocks replac
         } else {
             out.WriteBuffer(piece.Data);
         }
-        if (piece.Code == kEndOfImage) out.WriteBuffer(in.Take(in.Left()));
+        if (piece.Code == kMarkerEndOfImage) out.WriteBuffer(in.Take(in.Left()));
         if (isPlaced || (piece.Code != kMarkerApp0 && piece.Code != kMarkerApp1)) continue;
         if (!block.empty())
-            out.WriteBuffer(ByteWriter().U8(kPrefix).U8(kMarkerApp1).U16BE(block.size() + 2).Append(block).View());
+            out.WriteBuffer(
+                ByteWriter().U8(kMarkerPrefix).U8(kMarkerApp1).U16BE(block.size() + 2).Append(block).View());
         isPlaced = true;
     }
     return isPlaced;
@@ -75,7 +76,7 @@ int64_t JpegStreamLength(TStream& stream) {
     ByteReader in(data);
     const bool hasEnd = Attempt([&] {
         while (in.Left() > 0)
-            if (TakePiece(in).Code == kEndOfImage) return true;
+            if (TakePiece(in).Code == kMarkerEndOfImage) return true;
         return false;
     });
     return std::ssize(data) - (hasEnd ? in.Left() : 0);

@@ -11,21 +11,27 @@
 namespace velk {
 namespace {
 
-constexpr std::string_view kStartOfImage = "\xFF\xD8\xFF";
+// The start of the picture and the prefix of the marker after it.
+constexpr std::string_view kPictureStart = "\xFF\xD8\xFF";
 constexpr size_t kStartPositions = 150;
 
-constexpr bool HasNoSegment(uint8_t code) { return code < 0xC0 || (code >= 0xD0 && code <= 0xD8) || code == 0xFF; }
+constexpr bool HasNoSegment(uint8_t code) {
+    return code < kMarkerFirstFrame || (code >= kMarkerFirstRestart && code <= kMarkerStartOfImage) ||
+           code == kMarkerPrefix;
+}
 
-// A frame header or the end of the picture: no profile comes after either.
+// A frame header or the end of the picture: no profile comes after either. Of the codes from the first frame to the
+// restarts, only these three start no frame.
 constexpr bool EndsTheSearch(uint8_t code) {
-    return code == 0xD9 || (code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC);
+    constexpr uint8_t kHuffmanTables = 0xC4, kExtension = 0xC8, kArithmeticTables = 0xCC;
+    return code == kMarkerEndOfImage ||
+           (code < kMarkerFirstRestart && code != kHuffmanTables && code != kExtension && code != kArithmeticTables);
 }
 
 std::map<uint8_t, Bytes> CollectIccChunks(StreamReader in) {
-    constexpr size_t kMarkerAndLength = 4;
     std::map<uint8_t, Bytes> chunks;
-    for (int found = 0; in.Left() >= kMarkerAndLength;) {
-        if (in.U8() != 0xFF || HasNoSegment(ByteReader(in.Peek(1)).U8())) continue;
+    for (int found = 0; in.Left() >= kSegmentHeadSize;) {
+        if (in.U8() != kMarkerPrefix || HasNoSegment(ByteReader(in.Peek(1)).U8())) continue;
         const uint8_t code = in.U8();
         const size_t length = std::max<size_t>(in.U16BE(), 2) - 2;
         if (EndsTheSearch(code) || length > in.Left()) break;
@@ -57,8 +63,8 @@ void SettleResolution(TImageParams& params) {
 }  // namespace
 
 std::optional<int64_t> JpegFindSOI(TStream& stream) {
-    const Bytes head = stream.Peek(kStartPositions + kStartOfImage.size() - 1);
-    const size_t offset = AsText(head).find(kStartOfImage);
+    const Bytes head = stream.Peek(kStartPositions + kPictureStart.size() - 1);
+    const size_t offset = AsText(head).find(kPictureStart);
     if (offset == std::string_view::npos) return std::nullopt;
     return stream.GetPosition() + offset;
 }

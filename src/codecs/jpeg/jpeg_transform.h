@@ -35,8 +35,4 @@ struct JpegTransformOptions {
 void JpegLosslessTransformStream(TStream& source, TStream& destination, const TProgressRecord& progress,
                                  const JpegTransformOptions& options);
 
-// Copies a JPEG file whose picture is upright as stored, with an EXIF block that says so and shows it.
-// Throws EBadData.
-void CopyJpegAsUpright(TStream& source, TStream& destination);
-
 }  // namespace velk

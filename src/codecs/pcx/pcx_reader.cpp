@@ -24,12 +24,6 @@ struct PcxHeader {
     bool IsPacked() const { return Planes == 1 && std::has_single_bit(Bits); }
 };
 
-ColorTable ParseColors(ByteView rgb) {
-    ColorTable colors{};
-    CopyRowSwapRB(colors, ViewAs<Bgr>(rgb));
-    return colors;
-}
-
 PcxHeader ParseHeader(ByteReader in) {
     return {.Manufacturer = in.U8(),
             .Version = in.U8(),
@@ -41,7 +35,7 @@ PcxHeader ParseHeader(ByteReader in) {
             .YMax = in.U16LE(),
             .DpiX = in.U16LE(),
             .DpiY = in.U16LE(),
-            .Colors = ParseColors(in.Take(kHeaderColors * sizeof(Bgr))),
+            .Colors = ParseRgbColors(in.Take(kHeaderColors * sizeof(Bgr))),
             .Reserved = in.U8(),
             .Planes = in.U8(),
             .LineBytes = in.U16LE()};
@@ -57,7 +51,7 @@ ColorTable ReadTrailingColors(StreamReader& in) {
     if (in.Left() < kBytes) return GrayRamp();
     const int64_t pixels = in.Position();
     in.Skip(in.Left() - kBytes);
-    const ColorTable colors = ParseColors(in.Take(kBytes));
+    const ColorTable colors = ParseRgbColors(in.Take(kBytes));
     in.MoveTo(pixels);
     return colors;
 }

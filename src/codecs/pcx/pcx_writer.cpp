@@ -2,6 +2,7 @@
 
 #include "codecs/indexed_rows.h"
 #include "codecs/pcx/pcx_format.h"
+#include "codecs/writing.h"
 #include "core/streams/buffered_streams.h"
 
 namespace velk {
@@ -17,16 +18,12 @@ unsigned DepthOf(const TImageParams& params) {
     return params.BitsPerSample == 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
 }
 
-void WriteColors(ByteWriter& out, std::span<const Bgr> colors) {
-    for (const Bgr color : colors) out.U8(color.R).U8(color.G).U8(color.B);
-}
-
 Bytes EncodeHeader(TSize size, unsigned depth, const ColorTable& colors, const TImageParams& params) {
     const unsigned planes = depth == 24 ? 3 : 1, bits = depth / planes;
     ByteWriter out;
     out.U8(kManufacturer).U8(params.PcxVersion).U8(params.PcxEncoding != 0).U8(bits);
     out.U16LE(0).U16LE(0).U16LE(size.Width - 1).U16LE(size.Height - 1).U16LE(params.DpiX).U16LE(params.DpiY);
-    WriteColors(out, std::span(colors).first(kHeaderColors));
+    AppendRgbColors(out, std::span(colors).first(kHeaderColors));
     out.U8(0).U8(planes).U16LE(CalcRowBytes(size.Width, bits, 16)).U16LE(depth != 24);
     return out.AlignTo(kHeaderSize).Finish();
 }
@@ -78,7 +75,7 @@ void WritePcxStream(TStream& stream, const TImageContainer& bitmap, TImageParams
         });
         if (depth == 8 && !progress.Aborted()) {
             ByteWriter palette;
-            WriteColors(palette.U8(kPaletteMark), indexed->Palette());
+            AppendRgbColors(palette.U8(kPaletteMark), indexed->Palette());
             out.WriteBuffer(palette.View());
         }
         out.Flush();

@@ -166,6 +166,16 @@ void DecodeRows(const Header& header, const ColorMap& map, StreamReader& in, TIm
     });
 }
 
+void DecodeWithAlpha(const Header& header, const ColorMap& map, StreamReader& in, TImageContainer& bitmap,
+                     TProgressRecord& progress, std::unique_ptr<TAlphaMask>& mask) {
+    StartOpaqueMask(mask, {header.Width, header.Height});
+    DecodeRows(header, map, in, bitmap, progress, mask.get());
+    mask->Full = false;
+    mask->RecomputeBox();
+    // Many programs leave the fourth byte zero, and do not mean an invisible picture.
+    if (mask->IsEmpty()) mask.reset();
+}
+
 }  // namespace
 
 bool IsTGAStream(TStream& stream) {
@@ -191,14 +201,9 @@ void ReadTGAStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         Require(header.Kind() != kColorMapped || header.Depth <= 8, "Targa indexes of more than 8 bits");
         RequireSaneSize(header.Width, header.Height);
         RequireDataForSize({header.Width, header.Height}, in.Left());
-        const bool keepsAlpha = !options.IgnoreAlpha && (header.Depth == 32 || IsGrayWithAlpha(header) || map.HasAlpha);
-        if (keepsAlpha) StartOpaqueMask(mask, {header.Width, header.Height});
-        DecodeRows(header, map, in, bitmap, progress, keepsAlpha ? mask.get() : nullptr);
-        if (!keepsAlpha) return;
-        mask->Full = false;
-        mask->RecomputeBox();
-        // Many programs leave the fourth byte zero, and do not mean an invisible picture.
-        if (mask->IsEmpty()) mask.reset();
+        const bool hasAlpha = header.Depth == 32 || IsGrayWithAlpha(header) || map.HasAlpha;
+        if (hasAlpha && !options.IgnoreAlpha) return DecodeWithAlpha(header, map, in, bitmap, progress, mask);
+        DecodeRows(header, map, in, bitmap, progress, nullptr);
     });
 }
 

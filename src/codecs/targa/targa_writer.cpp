@@ -2,6 +2,7 @@
 
 #include "codecs/indexed_rows.h"
 #include "codecs/targa/targa_format.h"
+#include "codecs/writing.h"
 #include "core/pixels/color_spaces.h"
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_writer.h"

@@ -86,13 +86,9 @@ TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
     }
     for (const char* misnamed : {"b.ico", "b.cur", "b.dcx"})
         EXPECT_EQ(Load(Folder.Write(misnamed, BytesOf("P1 2 2 1 0 0 1"))).value().PageCount, 1);
-    // Cursors are counted by loading one after the other, and the search gives up after 25.
-    for (const auto& [count, reported] : {std::pair{25, 25}, {26, 1}}) {
-        const Bytes many = Directory(2, std::vector(count, EntryOf(kBilevel)));
-        EXPECT_EQ(Load(Folder.Write("many.cur", many)).value().PageCount, reported) << count;
-    }
 }
 
+// Cursors are counted by loading one after the other, and the search gives up after 25.
 TEST_F(IconFiles, CursorsCountThePicturesThatLoadInARow) {
     const Entry good = EntryOf(kBilevel), damaged = {{4, 1}, Bytes(10)};
     struct Case {
