@@ -1,4 +1,4 @@
-#include "codecs/bmp/dib_fixtures.h"
+#include "support/dib_files.h"
 
 namespace velk {
 namespace {

@@ -1,21 +1,8 @@
-#pragma once
-
-#include "support/codec_test.h"
+#include "support/dib_files.h"
 
 namespace velk {
 
-struct DibSketch {
-    TSize Size;
-    int Bits;
-    std::string_view Colors;  // As in Sketch.
-    Bytes Data;
-    int Compression = 0;
-    uint32_t HeaderSize = 40;
-    std::vector<uint32_t> Masks;
-};
-
-// The info header, the masks and the colour table.
-inline Bytes DibHead(const DibSketch& dib) {
+Bytes DibHead(const DibSketch& dib) {
     const std::vector<Bgr> colors = dib.Colors.empty() ? std::vector<Bgr>() : Sketch(dib.Colors).Pixels;
     const bool isCore = dib.HeaderSize == 12;
     ByteWriter out;
@@ -32,11 +19,31 @@ inline Bytes DibHead(const DibSketch& dib) {
     return out.Finish();
 }
 
-inline Bytes BmpFile(const DibSketch& dib) {
+Bytes BmpFile(const DibSketch& dib) {
     const Bytes head = DibHead(dib);
     const size_t offset = 14 + head.size();
     ByteWriter out;
     return out.Text("BM").U32LE(offset + dib.Data.size()).U32LE(0).U32LE(offset).Append(head).Append(dib.Data).Finish();
 }
+
+IconEntry IconEntryOf(DibSketch dib) {
+    const TSize size = dib.Size;
+    dib.Size.Height *= 2;
+    return {size, Join({DibHead(dib), dib.Data})};
+}
+
+Bytes IconDirectory(int type, const std::vector<IconEntry>& entries) {
+    ByteWriter out, data;
+    out.U16LE(0).U16LE(type).U16LE(entries.size());
+    for (const IconEntry& entry : entries) {
+        out.U8(entry.Size.Width).U8(entry.Size.Height).U16LE(0).U16LE(type == 2 ? 5 : 1).U16LE(type == 2 ? 6 : 0);
+        out.U32LE(entry.Data.size()).U32LE(6 + 16 * entries.size() + data.Size());
+        data.Append(entry.Data);
+    }
+    return out.Append(data.View()).Finish();
+}
+
+Bytes IconOf(const DibSketch& dib) { return IconDirectory(1, {IconEntryOf(dib)}); }
+Bytes CursorOf(const DibSketch& dib) { return IconDirectory(2, {IconEntryOf(dib)}); }
 
 }  // namespace velk
