@@ -49,6 +49,14 @@ void LoadNative(const Input& input) {
     TImageIO io;
     io.NativePixelFormat = true;
     io.Params.BmpHandleAlpha = io.Params.JpegApplyOrientation = io.Params.TiffApplyOrientation = true;
+    // No export asks for these, but a host of the component may: a picture scaled down to a box, or the EXIF
+    // thumbnail in its place.
+    if (Choice(input, 3) != 0) {
+        io.Params.JpegScale = TScaleCode::Automatic;
+        io.Params.Width = kThumbnailBox.Width;
+        io.Params.Height = kThumbnailBox.Height;
+        io.Params.SetGetExifThumbnail(Choice(input, 3) == 1);
+    }
     io.LoadFromBuffer(input.Data, FileFormat::Unknown);
 }
 
@@ -79,6 +87,16 @@ void CopyAsUpright(const Input& input) {
     TMemoryViewStream source(input.Data);
     TMemoryStream result;
     CopyJpegAsUpright(source, result);
+}
+
+// The file's own EXIF data, as read into the parameters, built anew and written back in place of the old.
+void ReplaceExif(const Input& input) {
+    TMemoryViewStream source(input.Data);
+    TImageIO io;
+    io.ParamsFromStream(source);
+    source.SetPosition(0);
+    TMemoryStream result;
+    io.ReplaceJpegEXIF(source, result);
 }
 
 void RotateFile(const Input& input) { JpegLosslessRotateFile(input.FileName, Choice(input, 7)); }
@@ -133,7 +151,7 @@ void PlayMetafile(const Input& input) {
 std::span<const Target> Targets() {
     static const Target kTargets[] = {
         {"jpeg", "jpg", {ReadHeader, LoadNative, ShowThumbnail, ReportExif, LoadWithSecondDecoder}},
-        {"transform", "jpg", {Transform, CopyAsUpright, RotateFile}},
+        {"transform", "jpg", {Transform, CopyAsUpright, ReplaceExif, RotateFile}},
         {"tiff", "tif", {ReadHeader, LoadPages, LoadNative, ReportExif}},
         {"rasters", "gif", {ReadHeader, LoadPages, LoadNative}},
         {"png", "png", {ShowThumbnail, LoadGraphic<TPngPicture>, RewritePng}},
