@@ -3,6 +3,7 @@
 #include "codecs/jpeg/jpeg_transform.h"
 #include "front/companions/ijl_decoder.h"
 #include "front/loading/scaled_loading.h"
+#include "front/raw/raw_loader.h"
 #include "front/raw/raw_report.h"
 #include "front/report/exif_report.h"
 #include "front/rotation.h"
@@ -65,6 +66,11 @@ void ShowThumbnail(const Input& input) { MakeThumbnail(input.FileName, kThumbnai
 void ReportExif(const Input& input) { BuildExifReport(input.FileName); }
 
 void ReportRaw(const Input& input) { BuildRawExifSummary(input.FileName); }
+
+void DecodeRaw(const Input& input) {
+    TBitmap bitmap;
+    LoadRawImage(bitmap, input.FileName, Choice(input, 2) == 0 ? RawMode::FullSize : RawMode::HalfSize);
+}
 
 void LoadWithSecondDecoder(const Input& input) {
     TBitmap bitmap;
@@ -161,7 +167,7 @@ std::span<const Target> Targets() {
           LoadGraphic<TWBMPImage>}},
         {"system", "bmp", {LoadWithSystemDecoder}},
         {"metafiles", "emf", {PlayMetafile}},
-        {"raw", "x3f", {ReportRaw, ShowThumbnail}},
+        {"raw", "x3f", {ReportRaw, ShowThumbnail, DecodeRaw}},
     };
     return kTargets;
 }
