@@ -4,6 +4,7 @@
 #include "codecs/jpeg/jpeg_upright_copy.h"
 #include "front/companions/ijl_decoder.h"
 #include "front/loading/scaled_loading.h"
+#include "front/raw/raw_loader.h"
 #include "front/raw/raw_report.h"
 #include "front/report/exif_report.h"
 #include "front/rotation.h"
@@ -50,6 +51,14 @@ void LoadNative(const Input& input) {
     TImageIO io;
     io.NativePixelFormat = true;
     io.Params.BmpHandleAlpha = io.Params.JpegApplyOrientation = io.Params.TiffApplyOrientation = true;
+    // No export asks for these, but a host of the component may: a picture scaled down to a box, or the EXIF
+    // thumbnail in its place.
+    if (Choice(input, 3) != 0) {
+        io.Params.JpegScale = TScaleCode::Automatic;
+        io.Params.Width = kThumbnailBox.Width;
+        io.Params.Height = kThumbnailBox.Height;
+        io.Params.SetGetExifThumbnail(Choice(input, 3) == 1);
+    }
     io.LoadFromBuffer(input.Data, FileFormat::Unknown);
 }
 
@@ -58,6 +67,11 @@ void ShowThumbnail(const Input& input) { MakeThumbnail(input.FileName, kThumbnai
 void ReportExif(const Input& input) { BuildExifReport(input.FileName); }
 
 void ReportRaw(const Input& input) { BuildRawExifSummary(input.FileName); }
+
+void DecodeRaw(const Input& input) {
+    TBitmap bitmap;
+    LoadRawImage(bitmap, input.FileName, Choice(input, 2) == 0 ? RawMode::FullSize : RawMode::HalfSize);
+}
 
 void LoadWithSecondDecoder(const Input& input) {
     TBitmap bitmap;
@@ -80,6 +94,16 @@ void CopyAsUpright(const Input& input) {
     TMemoryViewStream source(input.Data);
     TMemoryStream result;
     CopyJpegAsUpright(source, result);
+}
+
+// The file's own EXIF data, as read into the parameters, built anew and written back in place of the old.
+void ReplaceExif(const Input& input) {
+    TMemoryViewStream source(input.Data);
+    TImageIO io;
+    io.ParamsFromStream(source);
+    source.SetPosition(0);
+    TMemoryStream result;
+    io.ReplaceJpegEXIF(source, result);
 }
 
 void RotateFile(const Input& input) { JpegLosslessRotateFile(input.FileName, Choice(input, 7)); }
@@ -134,7 +158,7 @@ void PlayMetafile(const Input& input) {
 std::span<const Target> Targets() {
     static const Target kTargets[] = {
         {"jpeg", "jpg", {ReadHeader, LoadNative, ShowThumbnail, ReportExif, LoadWithSecondDecoder}},
-        {"transform", "jpg", {Transform, CopyAsUpright, RotateFile}},
+        {"transform", "jpg", {Transform, CopyAsUpright, ReplaceExif, RotateFile}},
         {"tiff", "tif", {ReadHeader, LoadPages, LoadNative, ReportExif}},
         {"rasters", "gif", {ReadHeader, LoadPages, LoadNative}},
         {"png", "png", {ShowThumbnail, LoadGraphic<TPngPicture>, RewritePng}},
@@ -144,7 +168,7 @@ std::span<const Target> Targets() {
           LoadGraphic<TWBMPImage>}},
         {"system", "bmp", {LoadWithSystemDecoder}},
         {"metafiles", "emf", {PlayMetafile}},
-        {"raw", "x3f", {ReportRaw, ShowThumbnail}},
+        {"raw", "x3f", {ReportRaw, ShowThumbnail, DecodeRaw}},
     };
     return kTargets;
 }

@@ -1,22 +1,10 @@
 #include "picture/pcd_graphic.h"
 
 #include "picture/graphic_support.h"
+#include "support/picture_files.h"
 
 namespace velk {
 namespace {
-
-// Neutral in colour, and black but for the first pixel.
-Bytes Pack(bool overview, uint8_t rotation) {
-    const size_t width = overview ? 192 : 768, start = (overview ? 5 : 96) * 2048;
-    ByteWriter out;
-    out.Text(overview ? "PCD_OPA" : "-").AlignTo(2048).Text(overview ? "" : "PCD_IPI").Zeros(start - out.Size());
-    for (size_t y = 0; y < width / 3; ++y)
-        out.Zeros(2 * width).Append(Bytes(width / 2, 156)).Append(Bytes(width / 2, 137));
-    Bytes file = out.Finish();
-    file[3586] = 0xF0 | rotation;
-    file[start] = 255;
-    return file;
-}
 
 TEST(PcdGraphic, LoadsTheBasePictureOrTheFirstPreview) {
     struct Case {
@@ -33,21 +21,21 @@ TEST(PcdGraphic, LoadsTheBasePictureOrTheFirstPreview) {
     for (const Case& c : cases) {
         Picture expected = Solid(c.Size, kBlack);
         expected.Pixels[c.FirstPixel.Y * c.Size.Width + c.FirstPixel.X] = kWhite;
-        EXPECT_TRUE(Probes<TPCDGraphic>(Pack(c.Overview, c.Rotation)));
-        EXPECT_TRUE(DecodeAs<TPCDGraphic>(Pack(c.Overview, c.Rotation)) == expected) << int{c.Rotation};
+        EXPECT_TRUE(Probes<TPCDGraphic>(PcdFile(c.Overview, c.Rotation)));
+        EXPECT_TRUE(DecodeAs<TPCDGraphic>(PcdFile(c.Overview, c.Rotation)) == expected) << int{c.Rotation};
     }
 }
 
 TEST(PcdGraphic, FailsWhenCutAndStaysEmptyForOtherFiles) {
     TPCDGraphic graphic;
-    EXPECT_THROW(LoadBytes(graphic, CutTo(500'000, Pack(false, 0))), EBadData);
-    LoadBytes(graphic, Pack(true, 0));
+    EXPECT_THROW(LoadBytes(graphic, CutTo(500'000, PcdFile(false, 0))), EBadData);
+    LoadBytes(graphic, PcdFile(true, 0));
     LoadBytes(graphic, Bytes(7000));
     EXPECT_TRUE(graphic.IsEmpty());
 }
 
 TEST(PcdGraphic, DescribesTheLargestSizeForAnyHigherIndex) {
-    TMemoryStream stream(Pack(false, 1));
+    TMemoryStream stream(PcdFile(false, 1));
     TPCDGraphic graphic;
     ASSERT_TRUE(graphic.ReadImageInfo(stream, 7));
     EXPECT_EQ((TSize{graphic.ImageProperties.Width, graphic.ImageProperties.Height}), (TSize{4096, 6144}));

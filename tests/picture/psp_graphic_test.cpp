@@ -3,72 +3,14 @@
 #include <random>
 
 #include "picture/graphic_support.h"
+#include "support/picture_files.h"
 
 namespace velk {
 namespace {
 
-enum Compression : uint16_t { kRaw, kRunLength, kDeflate };
-
-struct Channel {
-    uint16_t Plane;
-    Bytes Stored;
-    uint16_t BitmapType = 0;
-};
-
-struct Psp {
-    uint16_t Depth = 24;
-    TSize Size = {2, 1};
-    bool Gray = false;
-    uint16_t Packing = kRaw, Version = 5;
-
-    Bytes Block(uint16_t id, const Bytes& content) const {
-        ByteWriter out;
-        return out.Text("~BK")
-            .U8(0)
-            .U16LE(id)
-            .Zeros(Version == 3 ? 4 : 0)
-            .U32LE(content.size())
-            .Append(content)
-            .Finish();
-    }
-    Bytes Chunk(ByteWriter& fields) const {
-        return Version == 3 ? fields.Finish() : ByteWriter().U32LE(4 + fields.Size()).Append(fields.View()).Finish();
-    }
-    Bytes Palette(uint32_t count, const Bytes& entries) const {
-        return Block(2, Join({Chunk(ByteWriter().U32LE(count)), entries}));
-    }
-    Bytes Layer(const std::vector<Channel>& channels, TRect area = {}, uint8_t type = 0) const {
-        ByteWriter info, out;
-        Version == 3 ? info.Zeros(256) : info.U16LE(2).Text("bg");
-        info.U8(type).U32LE(area.Left).U32LE(area.Top).U32LE(area.Right).U32LE(area.Bottom);
-        info.Zeros(8).U32LE(area.Width()).U32LE(area.Height()).Zeros(82);
-        out.Append(Chunk(info)).Append(Chunk(ByteWriter().U16LE(1).U16LE(channels.size())));
-        for (const Channel& c : channels) {
-            const Bytes head =
-                Chunk(ByteWriter().U32LE(c.Stored.size()).U32LE(UINT32_MAX).U16LE(c.BitmapType).U16LE(c.Plane));
-            out.Append(Block(5, Join({head, c.Stored})));
-        }
-        return Block(4, out.Finish());
-    }
-    Bytes With(const Bytes& layers, const Bytes& palette = {}) const {
-        ByteWriter attributes, out;
-        attributes.U32LE(Size.Width)
-            .U32LE(Size.Height)
-            .Zeros(9)
-            .U16LE(Packing)
-            .U16LE(Depth)
-            .Zeros(6)
-            .U8(Gray)
-            .Zeros(14);
-        out.Text("Paint Shop Pro Image File").AlignTo(32).U16LE(Version).U16LE(0).Append(Block(0, Chunk(attributes)));
-        return out.Append(Block(10, {1, 2})).Append(palette).Append(Block(3, layers)).Finish();
-    }
-    Bytes Of(const std::vector<Channel>& channels, TRect area = {}) const { return With(Layer(channels, area)); }
-};
-
 TEST(PspGraphic, DecodesOrRefuses) {
-    const Channel red{1, {255, 0}}, green{2, {0, 255}}, blue{3, {0, 0}};
-    const Psp color, gray{8, {2, 1}, true}, indexed{4, {2, 2}}, packed{8, {2, 2}, true, kRunLength};
+    const PspChannel red{1, {255, 0}}, green{2, {0, 255}}, blue{3, {0, 0}};
+    const Psp color, gray{8, {2, 1}, true}, indexed{4, {2, 2}}, packed{8, {2, 2}, true, kPspRunLength};
     const Bytes palette = indexed.Palette(2, {0, 0, 255, 0, 255, 0, 0, 0});
     const GraphicCase cases[] = {
         {"planes in any order", color.Of({blue, red, {7, {1, 2, 3}}, green}), Sketch("RG")},
@@ -85,8 +27,8 @@ TEST(PspGraphic, DecodesOrRefuses) {
         {"missing plane", color.Of({red, green}), std::nullopt},
         {"short plane", color.Of({red, green, {3, {0}}}), std::nullopt},
         {"short packed plane", packed.Of({{0, {131, 'a'}}}), std::nullopt},
-        {"damaged deflate", Psp{8, {2, 1}, true, kDeflate}.Of({{0, {0x78, 0x9C, 0xFF, 0xFF}}}), std::nullopt},
-        {"millions of rows", Psp{8, {1, 1 << 21}, true, kDeflate}.Of({{0, Deflated(Bytes(1 << 21))}}), std::nullopt},
+        {"damaged deflate", Psp{8, {2, 1}, true, kPspDeflate}.Of({{0, {0x78, 0x9C, 0xFF, 0xFF}}}), std::nullopt},
+        {"millions of rows", Psp{8, {1, 1 << 21}, true, kPspDeflate}.Of({{0, Deflated(Bytes(1 << 21))}}), std::nullopt},
         {"unknown compression", Psp{.Packing = 3}.Of({red, green, blue}), std::nullopt},
         {"version 2", Psp{.Version = 2}.Of({red, green, blue}), std::nullopt},
     };
@@ -118,8 +60,9 @@ TEST(PspGraphic, UnpacksPlanesLongerThanOnePiece) {
     Picture expected{size};
     for (const uint8_t level : samples.View().first(700'000)) expected.Pixels.push_back(MakeGray(level));
 
-    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kRunLength}.Of({{0, runs.Finish()}})) == expected);
-    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kDeflate}.Of({{0, Deflated(samples.Finish())}})) == expected);
+    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kPspRunLength}.Of({{0, runs.Finish()}})) == expected);
+    EXPECT_TRUE(DecodeAs<TPSPGraphic>(Psp{8, size, true, kPspDeflate}.Of({{0, Deflated(samples.Finish())}})) ==
+                expected);
 }
 
 }  // namespace

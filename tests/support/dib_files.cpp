@@ -2,6 +2,7 @@
 
 #include "platform/base/byte_writer.h"
 #include "platform/graphics/dib_header.h"
+#include "support/files.h"
 
 namespace velk {
 namespace {
@@ -43,5 +44,25 @@ Bytes BmpFile(const DibSketch& dib) {
         .Append(dib.Data)
         .Finish();
 }
+
+IconEntry IconEntryOf(DibSketch dib) {
+    const TSize size = dib.Size;
+    dib.Size.Height *= 2;
+    return {size, Join({DibHead(dib), dib.Data})};
+}
+
+Bytes IconDirectory(int type, const std::vector<IconEntry>& entries) {
+    ByteWriter out, data;
+    out.U16LE(0).U16LE(type).U16LE(entries.size());
+    for (const IconEntry& entry : entries) {
+        out.U8(entry.Size.Width).U8(entry.Size.Height).U16LE(0).U16LE(type == 2 ? 5 : 1).U16LE(type == 2 ? 6 : 0);
+        out.U32LE(entry.Data.size()).U32LE(6 + 16 * entries.size() + data.Size());
+        data.Append(entry.Data);
+    }
+    return out.Append(data.View()).Finish();
+}
+
+Bytes IconOf(const DibSketch& dib) { return IconDirectory(1, {IconEntryOf(dib)}); }
+Bytes CursorOf(const DibSketch& dib) { return IconDirectory(2, {IconEntryOf(dib)}); }
 
 }  // namespace velk

@@ -21,4 +21,18 @@ struct DibSketch {
 Bytes DibHead(const DibSketch& dib);
 Bytes BmpFile(const DibSketch& dib);
 
+struct IconEntry {
+    TSize Size;
+    Bytes Data;
+};
+
+// A picture with its mask below it, as an icon stores it; the mask follows the pixels in `dib.Data`.
+IconEntry IconEntryOf(DibSketch dib);
+
+// Type 1 is an icon, 2 a cursor with its hot spot at (5, 6).
+Bytes IconDirectory(int type, const std::vector<IconEntry>& entries);
+
+Bytes IconOf(const DibSketch& dib);
+Bytes CursorOf(const DibSketch& dib);
+
 }  // namespace velk

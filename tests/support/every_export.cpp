@@ -4,9 +4,12 @@
 
 #include "platform/base/host_strings.h"
 #include "platform/base/text.h"
+#include "support/dib_files.h"
 #include "support/dng.h"
 #include "support/exif_blocks.h"
 #include "support/gif_files.h"
+#include "support/pcx_files.h"
+#include "support/picture_files.h"
 #include "support/tiff_files.h"
 
 namespace velk {
@@ -104,6 +107,11 @@ std::vector<SampleFile> SampleFiles() {
         {"gray.sgi", SampleSgi()},
         {"gray.psd", SamplePsd()},
         {"mono.wbmp", {0, 0, 8, 2, 0x0F, 0xA5}},
+        {"overview.pcd", PcdFile(true, 1)},
+        {"runs.psp", Psp{8, {2, 2}, true, kPspRunLength}.Of({{0, {131, 'a', 1, 'b'}}})},
+        {"masked.ico", IconOf({{2, 1}, 4, "RGKKKKKKKKKKKKKK", {0x10, 0, 0, 0, 0x40, 0, 0, 0}})},
+        {"alpha.cur", CursorOf({{2, 1}, 32, "", {255, 0, 0, 255, 0, 255, 0, 'a', 0x40, 0, 0, 0}})},
+        {"pages.dcx", DcxFile({GrayDot('a'), PcxFile({{1, 1}, 8, 1, 1}, Join({{0}, PaletteBytes("R", 256)}))})},
     };
     const ScratchFolder folder;
     for (const char* extension : kSavedExtensions) {

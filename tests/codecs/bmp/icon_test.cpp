@@ -7,31 +7,6 @@ namespace {
 
 using Icon = CodecTest<FileFormat::Icon>;
 
-struct Entry {
-    TSize Size;
-    Bytes Data;
-};
-
-Entry EntryOf(DibSketch dib) {
-    const TSize size = dib.Size;
-    dib.Size.Height *= 2;
-    return {size, Join({DibHead(dib), dib.Data})};
-}
-
-Bytes Directory(int type, const std::vector<Entry>& entries) {
-    ByteWriter out, data;
-    out.U16LE(0).U16LE(type).U16LE(entries.size());
-    for (const Entry& entry : entries) {
-        out.U8(entry.Size.Width).U8(entry.Size.Height).U16LE(0).U16LE(type == 2 ? 5 : 1).U16LE(type == 2 ? 6 : 0);
-        out.U32LE(entry.Data.size()).U32LE(6 + 16 * entries.size() + data.Size());
-        data.Append(entry.Data);
-    }
-    return out.Append(data.View()).Finish();
-}
-
-Bytes IconOf(const DibSketch& dib) { return Directory(1, {EntryOf(dib)}); }
-Bytes CursorOf(const DibSketch& dib) { return Directory(2, {EntryOf(dib)}); }
-
 // The second pixel of each is transparent, and so are the last two of four.
 const DibSketch kBilevel = {{4, 1}, 1, "KW", {0x50, 0, 0, 0, 0x30, 0, 0, 0}};
 const DibSketch kIndexed = {{2, 1}, 4, "RGKKKKKKKKKKKKKK", {0x10, 0, 0, 0, 0x40, 0, 0, 0}};
@@ -43,9 +18,9 @@ TEST_F(Icon, DecodesOrRefuses) {
         {"1 bit, the last inverting", IconOf(kBilevel), Sketch("KWWK"), Sketch("WWKK")},
         {"4 bits", IconOf(kIndexed), Sketch("GW"), Sketch("WK")},
         {"short table", IconOf({{2, 1}, 4, "RG", kIndexed.Data}), Sketch("GW"), Sketch("WK")},
-        {"size from the header", Directory(1, {{{4, 1}, EntryOf(kIndexed).Data}}), Sketch("GW"), Sketch("WK")},
+        {"size from the header", IconDirectory(1, {{{4, 1}, IconEntryOf(kIndexed).Data}}), Sketch("GW"), Sketch("WK")},
         {"24 bits have no mask", IconOf(kFullColor), Sketch("BG")},
-        {"PNG", Directory(1, {{{1, 1}, Join({BytesOf("\x89PNG\r\n\x1A\n"), Bytes(60, 1)})}})},
+        {"PNG", IconDirectory(1, {{{1, 1}, Join({BytesOf("\x89PNG\r\n\x1A\n"), Bytes(60, 1)})}})},
         {"alpha", IconOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
         {"long header", IconOf({{2, 1}, 32, "", kWithAlpha.Data, 0, 124}), Sketch("BG"), Sketch("Wa")},
         {"alpha unused", IconOf({{2, 1}, 32, "", {255, 0, 0, 0, 0, 255, 0, 0, 0x40, 0, 0, 0}}), Sketch("BG"),
@@ -65,7 +40,8 @@ TEST_F(Icon, CursorsShowTheirBackgroundAndKeepTheirMask) {
 }
 
 TEST_F(Icon, AnEntryWithoutASizeGivesTheLastOne) {
-    const Bytes file = Directory(1, {EntryOf(kBilevel), {{0, 0}, EntryOf(kIndexed).Data}, EntryOf(kFullColor)});
+    const Bytes file =
+        IconDirectory(1, {IconEntryOf(kBilevel), {{0, 0}, IconEntryOf(kIndexed).Data}, IconEntryOf(kFullColor)});
     IO.Params.SetImageIndex(1);
     EXPECT_EQ(Load(file), Sketch("BG"));
     EXPECT_EQ(IO.Params.IcoSizes, (std::array<TSize, 16>{{{4, 1}, {}, {2, 1}}}));
@@ -77,9 +53,9 @@ TEST_F(Icon, AnEntryWithoutASizeGivesTheLastOne) {
 using IconFiles = LibraryTest;
 
 TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
-    const std::vector<Entry> entries = {EntryOf(kWithAlpha), EntryOf(kIndexed), EntryOf(kBilevel)};
+    const std::vector<IconEntry> entries = {IconEntryOf(kWithAlpha), IconEntryOf(kIndexed), IconEntryOf(kBilevel)};
     for (const auto& path :
-         {Folder.Write("a.ico", Directory(1, entries)), Folder.Write("a.cur", Directory(2, entries))}) {
+         {Folder.Write("a.ico", IconDirectory(1, entries)), Folder.Write("a.cur", IconDirectory(2, entries))}) {
         EXPECT_EQ(Load(path).value().PageCount, 3);
         EXPECT_EQ(Load(path).value().Pixels, Sketch("BG"));
         EXPECT_EQ(Load(path, 1).value().Pixels, Sketch("GW"));
@@ -90,10 +66,10 @@ TEST_F(IconFiles, CountTheirPicturesAndDropAlphaUnblended) {
 
 // Cursors are counted by loading one after the other, and the search gives up after 25.
 TEST_F(IconFiles, CursorsCountThePicturesThatLoadInARow) {
-    const Entry good = EntryOf(kBilevel), damaged = {{4, 1}, Bytes(10)};
+    const IconEntry good = IconEntryOf(kBilevel), damaged = {{4, 1}, Bytes(10)};
     struct Case {
         const char* Name;
-        std::vector<Entry> Entries;
+        std::vector<IconEntry> Entries;
         int PageCount;
     };
     const Case cases[] = {
@@ -103,7 +79,7 @@ TEST_F(IconFiles, CursorsCountThePicturesThatLoadInARow) {
         {"more than are probed", std::vector(26, good), 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Load(Folder.Write("a.cur", Directory(2, c.Entries))).value().PageCount, c.PageCount) << c.Name;
+        EXPECT_EQ(Load(Folder.Write("a.cur", IconDirectory(2, c.Entries))).value().PageCount, c.PageCount) << c.Name;
 }
 
 }  // namespace

@@ -1,44 +1,12 @@
 #include "codecs/pcx/dcx.h"
 #include "support/codec_test.h"
 #include "support/library.h"
+#include "support/pcx_files.h"
 
 namespace velk {
 namespace {
 
 using Pcx = CodecTest<FileFormat::Pcx>;
-
-struct Layout {
-    TSize Size;
-    int Bits, Planes, LineBytes;
-    std::string_view Colors = "K";
-    int Encoding = 1;
-};
-
-Bytes ColorsOf(std::string_view colors, size_t count) {
-    ByteWriter out;
-    for (const Bgr color : Sketch(colors).Pixels) out.U8(color.R).U8(color.G).U8(color.B);
-    return out.AlignTo(3 * count).Finish();
-}
-
-Bytes PcxFile(const Layout& layout, const Bytes& data) {
-    ByteWriter out;
-    out.U8(10).U8(5).U8(layout.Encoding).U8(layout.Bits).U32LE(0);
-    out.U16LE(layout.Size.Width - 1).U16LE(layout.Size.Height - 1).U16LE(300).U16LE(300);
-    out.Append(ColorsOf(layout.Colors, 16)).U8(0).U8(layout.Planes).U16LE(layout.LineBytes).U16LE(layout.Planes == 1);
-    return out.AlignTo(128).Append(data).Finish();
-}
-
-Bytes GrayDot(uint8_t level) { return PcxFile({{1, 1}, 8, 3, 2}, {level, 0, level, 0, level, 0}); }
-
-Bytes DcxFile(const std::vector<Bytes>& pages) {
-    ByteWriter table, data;
-    table.U32LE(987654321);
-    for (const Bytes& page : pages) {
-        table.U32LE(8 + 4 * pages.size() + data.Size());
-        data.Append(page);
-    }
-    return table.U32LE(0).Append(data.View()).Finish();
-}
 
 TEST_F(Pcx, DecodesOrRefuses) {
     ExpectLoads({
@@ -51,7 +19,7 @@ TEST_F(Pcx, DecodesOrRefuses) {
         {"two bit planes", PcxFile({{4, 1}, 1, 2, 1, "RGBY"}, {0x50, 0x30}), Sketch("RGBY")},
         {"three bit planes", PcxFile({{2, 1}, 1, 3, 1, "KKKKRG"}, {0x40, 0, 0xC1, 0xC0}), Sketch("RG")},
         {"four bit planes", PcxFile({{2, 1}, 1, 4, 1, "KRKKKKKKG"}, {0x80, 0, 0, 0x40}), Sketch("RG")},
-        {"no palette marker", PcxFile({{2, 1}, 8, 1, 2}, Join({{1, 0}, ColorsOf("RG", 256)})), Sketch("GR")},
+        {"no palette marker", PcxFile({{2, 1}, 8, 1, 2}, Join({{1, 0}, PaletteBytes("RG", 256)})), Sketch("GR")},
         {"run crosses planes", PcxFile({{2, 1}, 8, 4, 2}, {0xC3, 255, 0xC5, 0}), Sketch("YR")},
         {"one wider than its lines", PcxFile({{2, 1}, 8, 3, 1}, {0xC3, 'a'}), Sketch("aW")},
         {"much wider than its lines", PcxFile({{900, 1}, 8, 3, 1}, {0xC3, 'a'})},
@@ -63,7 +31,7 @@ TEST_F(Pcx, DecodesOrRefuses) {
 TEST_F(Pcx, WritesEachDepth) {
     EXPECT_EQ(Save(Sketch("YBY"), 1, 1), PcxFile({{3, 1}, 1, 1, 2, "BY"}, {0xA0, 0}));
     EXPECT_EQ(Save(Sketch("RGB"), 2, 1), PcxFile({{3, 1}, 4, 1, 2, "RGB"}, {0x01, 0x20}));
-    EXPECT_EQ(Save(Sketch("RG"), 8, 1), PcxFile({{2, 1}, 8, 1, 2}, Join({{0, 1, 0x0C}, ColorsOf("RG", 256)})));
+    EXPECT_EQ(Save(Sketch("RG"), 8, 1), PcxFile({{2, 1}, 8, 1, 2}, Join({{0, 1, 0x0C}, PaletteBytes("RG", 256)})));
     EXPECT_EQ(Save(Sketch("RRG"), 8, 3),
               PcxFile({{3, 1}, 8, 3, 4}, {0xC2, 255, 0, 0, 0xC2, 0, 0xC1, 255, 0, 0xC3, 0, 0}));
     EXPECT_EQ(Slice(Save(Solid({66, 1}, MakeGray(7)), 8, 3), 128, 4), (Bytes{0xFF, 7, 0xC3, 7}));
@@ -107,7 +75,7 @@ using DcxFiles = LibraryTest;
 
 TEST_F(DcxFiles, GiveTheNearestPageWithItsOwnPalette) {
     const auto indexed = [](const char* color) {
-        return PcxFile({{1, 1}, 8, 1, 1}, Join({{0}, ColorsOf(color, 256)}));
+        return PcxFile({{1, 1}, 8, 1, 1}, Join({{0}, PaletteBytes(color, 256)}));
     };
     const auto path = Folder.Write("a.dcx", DcxFile({indexed("R"), indexed("G"), indexed("B")}));
     EXPECT_EQ(Load(path).value().PageCount, 3);
