@@ -1,7 +1,7 @@
 #include "codecs/bmp/bmp_reader.h"
 
 #include "codecs/bmp/bmp_format.h"
-#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/data_for_size.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
