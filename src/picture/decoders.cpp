@@ -1,7 +1,7 @@
 #include "picture/decoders.h"
 
 #include "core/util/pack_bits.h"
-#include "picture/png/zlib_streams.h"
+#include "core/util/zlib_step.h"
 #include "platform/base/byte_reader.h"
 
 namespace velk {

@@ -1,7 +1,7 @@
 #include "codecs/bmp/bmp_reader.h"
 
 #include "codecs/bmp/bmp_format.h"
-#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/data_for_size.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -177,11 +177,11 @@ void DecodeRuns(const BmpFile& file, StreamReader& in, TImageContainer& bitmap, 
 }  // namespace
 
 void ReadBMPStream(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,
-                   std::unique_ptr<TAlphaMask>& mask, const BmpReadOptions& options) {
+                   std::unique_ptr<TAlphaMask>& mask, ReadOptions options, BmpReadOptions bmp) {
     AbortOnBadData(progress, [&] {
-        StreamReader in(stream, options.DataSize > 0 ? options.DataSize : UINT64_MAX);
+        StreamReader in(stream, bmp.DataSize > 0 ? bmp.DataSize : UINT64_MAX);
         const int64_t start = in.Position();
-        const uint32_t pixelOffset = options.NoFileHeader ? 0 : ReadFileHeader(in);
+        const uint32_t pixelOffset = bmp.NoFileHeader ? 0 : ReadFileHeader(in);
         const BmpFile file = ReadHeaders(in);
         Describe(file, params);
         if (options.Preview || file.Info.Width == 0 || file.Info.Height == 0) return;

@@ -252,8 +252,7 @@ int LoadableImageRun(TStream& stream, int most) {
 void ReadICOStream(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,
                    std::unique_ptr<TAlphaMask>& mask, ReadOptions options) {
     if (StartsWith(stream.Peek(kBmpSignature.size()), kBmpSignature))
-        return ReadBMPStream(stream, bitmap, params, progress, mask,
-                             {.Preview = options.Preview, .IgnoreAlpha = options.IgnoreAlpha});
+        return ReadBMPStream(stream, bitmap, params, progress, mask, options);
     AbortOnBadData(progress, [&] { ReadImage(Kind::Icon, stream, bitmap, params, mask, options); });
 }
 

@@ -2,7 +2,7 @@
 #include "core/params/settings.h"
 #include "core/util/bits.h"
 #include "core/util/strings.h"
-#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/data_for_size.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {

@@ -3,7 +3,7 @@
 #include "codecs/pcx/pcx_format.h"
 #include "core/params/settings.h"
 #include "platform/base/vectorized.h"
-#include "platform/graphics/dib_decoder.h"
+#include "platform/graphics/data_for_size.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {

@@ -10,7 +10,7 @@ void TAlphaMask::AllocateBits(int width, int height, unsigned bitsPerPixel) {
 }
 
 void TAlphaMask::SetValue(int x, int y, int value) {
-    if (!Contains(x, y)) return;
+    if (!bits_.Size().Contains({x, y})) return;
     if (value != 0) WidenBox(x, y);
     Full = Full && IsFullValue(value);
     if (BitsPerPixel() == 1) {
@@ -21,7 +21,7 @@ void TAlphaMask::SetValue(int x, int y, int value) {
 }
 
 int TAlphaMask::GetValue(int x, int y) const {
-    if (!Contains(x, y)) return 0;
+    if (!bits_.Size().Contains({x, y})) return 0;
     return BitsPerPixel() == 1 ? GetRow(y)[x / 8] & 0x80 >> x % 8 : GetRow(y)[x];
 }
 

@@ -39,7 +39,6 @@ public:
     bool Full = false;
 
 private:
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     bool IsFullValue(int value) const { return BitsPerPixel() == 1 ? value != 0 : value == 255; }
     void WidenBox(int x, int y);
 

@@ -23,6 +23,7 @@ public:
     }
     void FreeBits() { *this = {}; }
 
+    TSize Size() const { return size_; }
     int Width() const { return size_.Width; }
     int Height() const { return size_.Height; }
     unsigned BitsPerPixel() const { return bitsPerPixel_; }

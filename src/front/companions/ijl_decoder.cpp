@@ -1,7 +1,5 @@
 #include "front/companions/ijl_decoder.h"
 
-#include <optional>
-
 #include "core/streams/wide_file_stream.h"
 #include "front/companions/integrity_check.h"
 #include "platform/base/numbers.h"
@@ -68,8 +66,7 @@ IjlBinding LoadIJLLibrary(const std::string& ownFolder, const std::string& syste
 
 IjlResult ReadJpegIJL(TBitmap& bitmap, WideView fileName, int scale) {
     if (!kIjl.Module) return IjlResult::Failed;
-    return Attempt([&] { return std::optional(Read(bitmap, WideToAnsiPath(fileName), scale)); })
-        .value_or(IjlResult::Failed);
+    return AttemptOr(IjlResult::Failed, [&] { return Read(bitmap, WideToAnsiPath(fileName), scale); });
 }
 
 }  // namespace velk

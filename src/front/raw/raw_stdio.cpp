@@ -16,7 +16,7 @@ bool IsValid(const TRawFile* file) { return file && file->Magic == kRawFileMagic
 int32_t WithFile(TRawFile* file, std::invocable<TFastFile&> auto work) noexcept {
     const DefaultFloatEnvironment environment;
     if (!IsValid(file)) return kFailed;
-    return Attempt([&] { return std::optional(static_cast<int32_t>(work(*file->File))); }).value_or(kFailed);
+    return AttemptOr(kFailed, [&] { return static_cast<int32_t>(work(*file->File)); });
 }
 
 bool IsAtEnd(TFastFile& file) { return file.GetPosition() == file.GetSize(); }

@@ -71,7 +71,7 @@ IjlStatus ijlFree(JPEG_CORE_PROPERTIES* properties) { return properties ? IjlSta
 
 IjlStatus ijlRead(JPEG_CORE_PROPERTIES* properties, IjlMode mode) {
     if (!properties || !properties->JPGFile) return IjlStatus::BadArgument;
-    return Attempt([&] { return std::optional(Read(*properties, mode)); }).value_or(IjlStatus::BadData);
+    return AttemptOr(IjlStatus::BadData, [&] { return Read(*properties, mode); });
 }
 
 IjlStatus ijlWrite(JPEG_CORE_PROPERTIES* /*properties*/, int32_t /*mode*/) { return IjlStatus::Unsupported; }

@@ -71,10 +71,7 @@ Bytes TPngPicture::SaveToClipboardFormat() const {
     return data.Release();
 }
 
-bool TPngPicture::Contains(TPoint point) const {
-    const TSize size = HasHeader() ? Store().Dib.GetSize() : TSize();
-    return point.X >= 0 && point.Y >= 0 && point.X < size.Width && point.Y < size.Height;
-}
+bool TPngPicture::Contains(TPoint point) const { return HasHeader() && Store().Dib.GetSize().Contains(point); }
 
 TColor TPngPicture::ReadPixel(int x, int y) const {
     if (!Contains({x, y})) return 0;

@@ -1,7 +1,6 @@
 #include "picture/png/zlib_streams.h"
 
 #include <array>
-#include <climits>
 
 #include "picture/png/png_errors.h"
 
@@ -11,18 +10,6 @@ namespace {
 constexpr size_t kStepSize = 4096;
 
 }  // namespace
-
-int AdvanceZlib(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& input, ByteSpan& output) {
-    const auto lengthOf = [](ByteView bytes) { return static_cast<uInt>(std::min<size_t>(bytes.size(), UINT_MAX)); };
-    stream.next_in = const_cast<uint8_t*>(input.data());
-    stream.avail_in = lengthOf(input);
-    stream.next_out = output.data();
-    stream.avail_out = lengthOf(output);
-    const int result = step(&stream, flush);
-    input = input.subspan(lengthOf(input) - stream.avail_in);
-    output = output.subspan(lengthOf(output) - stream.avail_out);
-    return result;
-}
 
 void ThrowZlibError(int result) {
     constexpr const char* kTexts[] = {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/base/bytes.h"
+#include "core/util/zlib_step.h"
 
 // zlib's streams as objects. They answer with zlib's result codes, and the views that they are given shrink by what
 // was read and written.
@@ -12,9 +12,6 @@ namespace velk {
 
 // Throws EPNGZLIBError.
 [[noreturn]] void ThrowZlibError(int result);
-
-// One call of inflate or deflate over as much of the views as zlib can count.
-int AdvanceZlib(z_stream& stream, int (*step)(z_streamp, int), int flush, ByteView& input, ByteSpan& output);
 
 class PngInflater {
 public:

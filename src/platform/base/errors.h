@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "platform/base/memory_watch.h"
 
@@ -49,6 +51,12 @@ std::invoke_result_t<Work> Attempt(Work&& work) noexcept {
         MemoryWatch::NoteFailure();
         return std::invoke_result_t<Work>();
     }
+}
+
+// The same for work whose failure has a result of its own.
+template <class T, class Work>
+T AttemptOr(T fallback, Work&& work) noexcept {
+    return Attempt([&] { return std::optional<T>(work()); }).value_or(std::move(fallback));
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #include "platform/graphics/dib_decoder.h"
 
 #include "platform/base/vectorized.h"
+#include "platform/graphics/data_for_size.h"
 #include "platform/graphics/packed_rows.h"
 #include "platform/streams/memory_stream.h"
 #include "platform/streams/stream_reader.h"
@@ -10,10 +11,6 @@ namespace {
 
 // Enough for both headers in their longest form, the masks and 256 colours.
 constexpr size_t kLongestBmpHead = 2048;
-
-// Skips in run-length data and files cut short leave pixels that no byte stands for, but not without end.
-constexpr uint64_t kPixelsForFree = 1 << 24;
-constexpr uint64_t kMostPixelsPerByte = 1024;
 
 uint64_t StoredRowBytes(const DibHeader& header) { return CalcRowBytes(header.Size.Width, header.BitsPerPixel); }
 
@@ -190,11 +187,6 @@ TBitmap Decode(DibHeader header, TStream& bits, DibAlpha alpha) {
 }
 
 }  // namespace
-
-void RequireDataForSize(TSize size, uint64_t dataBytes) {
-    Require(uint64_t{1} * size.Width * size.Height <= kPixelsForFree + dataBytes * kMostPixelsPerByte,
-            "bitmap larger than its data");
-}
 
 TBitmap DecodeDib(const DibHeader& header, ByteView bits, DibAlpha alpha) {
     TMemoryViewStream stream(bits);

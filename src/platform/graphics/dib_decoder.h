@@ -12,9 +12,6 @@ enum class DibAlpha : uint8_t {
     Keep,       // 32-bit pixels stay 32-bit, with alpha (or else their spare byte) as the fourth byte, unapplied.
 };
 
-// Throws EBadData for a size that so little data cannot stand for, even run-length coded or cut short.
-void RequireDataForSize(TSize size, uint64_t dataBytes);
-
 // For a header and bits that lie apart.
 TBitmap DecodeDib(const DibHeader& header, ByteView bits, DibAlpha alpha = DibAlpha::OverWhite);
 // For a header with the bits right behind it.

@@ -13,6 +13,9 @@ struct TSize {
     constexpr bool IsEmpty() const { return Width < 1 || Height < 1; }
     constexpr bool IsLandscape() const { return Width > Height; }
     constexpr TSize Turned() const { return {Height, Width}; }
+    constexpr bool Contains(TPoint point) const {
+        return point.X >= 0 && point.Y >= 0 && point.X < Width && point.Y < Height;
+    }
     friend constexpr bool operator==(TSize, TSize) = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/util/zlib_step.h"
+
 namespace velk {
 namespace {
 
@@ -23,14 +25,13 @@ size_t TZCompressionStream::Write(ByteView bytes) {
 }
 
 void TZCompressionStream::Deflate(ByteView bytes, int flush) {
-    zlib_.next_in = const_cast<Bytef*>(bytes.data());
-    zlib_.avail_in = static_cast<uInt>(bytes.size());
+    ByteSpan room;
     do {
-        zlib_.next_out = block_.data();
-        zlib_.avail_out = kBlockSize;
-        if (deflate(&zlib_, flush) == Z_STREAM_ERROR) throw EInOutError("the deflate stream has ended");
-        wrapped_.WriteBuffer(ByteView(block_).first(kBlockSize - zlib_.avail_out));
-    } while (zlib_.avail_out == 0);
+        room = block_;
+        if (AdvanceZlib(zlib_, deflate, flush, bytes, room) == Z_STREAM_ERROR)
+            throw EInOutError("the deflate stream has ended");
+        wrapped_.WriteBuffer(ByteView(block_).first(block_.size() - room.size()));
+    } while (room.empty());
 }
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #include "codecs/tiff/coders/lzw.h"
 #include "core/util/bits.h"
 #include "core/util/pack_bits.h"
+#include "core/util/zlib_step.h"
 #include "platform/base/byte_reader.h"
 
 namespace velk {
@@ -53,8 +54,6 @@ private:
 class DeflateRows : public TiffStripDecoder {
 public:
     explicit DeflateRows(Bytes data) : data_(std::move(data)) {
-        zlib_.next_in = data_.data();
-        zlib_.avail_in = static_cast<uInt>(std::min<size_t>(data_.size(), UINT32_MAX));
         if (inflateInit(&zlib_) != Z_OK) throw std::bad_alloc();
     }
     DeflateRows(const DeflateRows&) = delete;
@@ -62,15 +61,15 @@ public:
     ~DeflateRows() override { inflateEnd(&zlib_); }
 
     bool DecodeRow(ByteSpan row) override {
-        zlib_.next_out = row.data();
-        zlib_.avail_out = static_cast<uInt>(row.size());
-        const int status = inflate(&zlib_, Z_SYNC_FLUSH);
-        Require(zlib_.avail_out == 0 || status >= Z_OK || status == Z_BUF_ERROR, "damaged deflate data");
-        return FinishRow(row, row.size() - zlib_.avail_out);
+        ByteSpan room = row;
+        const int status = AdvanceZlib(zlib_, inflate, Z_SYNC_FLUSH, input_, room);
+        Require(room.empty() || status >= Z_OK || status == Z_BUF_ERROR, "damaged deflate data");
+        return FinishRow(row, row.size() - room.size());
     }
 
 private:
     Bytes data_;
+    ByteView input_{data_};
     z_stream zlib_{};
 };
 
