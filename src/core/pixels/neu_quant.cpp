@@ -9,7 +9,7 @@
 namespace velk {
 namespace {
 
-constexpr int kMostNeurons = 256;
+constexpr int kMostNeurons = NeuQuant::kMostEntries;
 constexpr int kColorShift = 4;  // Fraction bits of a neuron's colour.
 constexpr int kWholeFrequency = 1 << 16, kDecayShift = 10;
 constexpr int kFullAlpha = 1 << 10, kFullFalloff = 1 << 8;
@@ -122,28 +122,37 @@ void Learn(Network& net, const TImageContainer& image, int quality) {
     }
 }
 
-using Levels = std::span<const int16_t>;
-
 int16_t Apart(int16_t a, int16_t b) { return std::max<int16_t>(a - b, b - a); }
 
-// Of the nearest entries, the one that is met first by a walk in both directions: start, start - 1, start + 1 and so
-// on. Measuring all of them at once is several times faster than the walk, which could stop early.
-VELK_VECTORIZED int FindNearest(Levels blues, Levels greens, Levels reds, Bgr color, int start) {
-    std::array<int16_t, kMostNeurons> distances;
-    int16_t least = INT16_MAX;
-    for (size_t i = 0; i < greens.size(); ++i) {
-        distances[i] = Apart(blues[i], color.B) + Apart(greens[i], color.G) + Apart(reds[i], color.R);
-        least = std::min(least, distances[i]);
-    }
-    int16_t firstTurn = INT16_MAX, offset = -2 * start;
-    for (size_t i = 0; i < greens.size(); ++i, offset += 2) {
-        const int16_t turn = std::max<int16_t>(offset, -offset - 1);
-        firstTurn = std::min<int16_t>(firstTurn, turn | (distances[i] == least ? 0 : INT16_MAX));
-    }
-    return firstTurn % 2 == 0 ? start + firstTurn / 2 : start - 1 - firstTurn / 2;
-}
+// Entries are measured in whole blocks, so that vector code needs no loop for a remainder.
+constexpr int kBlock = 16;
 
 }  // namespace
+
+// Of the nearest entries, the one that is met first by a walk in both directions: start, start - 1, start + 1 and so
+// on. Measuring many of them at once is several times faster than the walk. No entry is nearer than its green alone
+// makes it, and the entries are sorted by green, so only those whose green is within the distance of the block at the
+// start can be the nearest: a short run of them.
+VELK_VECTORIZED int NeuQuant::FindNearest(Bgr color, int start) const {
+    const auto distance = [&](int i) {
+        return Apart(sorted_.B[i], color.B) + Apart(sorted_.G[i], color.G) + Apart(sorted_.R[i], color.R);
+    };
+    int16_t reach = INT16_MAX;
+    const int startBlock = start / kBlock * kBlock;
+    for (int i = startBlock; i < startBlock + kBlock; ++i) reach = std::min<int16_t>(reach, distance(i));
+    const int first = firstOfGreen_[std::max(color.G - reach, 0)] / kBlock * kBlock;
+    const int end = (firstOfGreen_[std::min(color.G + reach + 1, 256)] + kBlock - 1) / kBlock * kBlock;
+
+    // The distance above the place in the walk, so that the least of these is the answer.
+    constexpr int kTurnBits = 9;
+    int best = INT32_MAX;
+    for (int i = first; i < end; ++i) {
+        const int offset = 2 * (i - start), turn = std::max(offset, -offset - 1);
+        best = std::min(best, distance(i) << kTurnBits | turn);
+    }
+    const int firstTurn = best & ((1 << kTurnBits) - 1);
+    return firstTurn % 2 == 0 ? start + firstTurn / 2 : start - 1 - firstTurn / 2;
+}
 
 NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
     Network net(static_cast<int>(palette.size()));
@@ -154,27 +163,34 @@ NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int qua
 
 // The order of equal greens settles ties in the search, so this has to be a selection sort.
 void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
+    // Three times this is still a distance that int16_t holds.
+    constexpr int16_t kFarAway = 8000;
+    sorted_.B.fill(kFarAway);
+    sorted_.G.fill(kFarAway);
+    sorted_.R.fill(kFarAway);
     indexes_.resize(palette.size());
     std::iota(indexes_.begin(), indexes_.end(), uint8_t{0});
     for (auto next = indexes_.begin(); next != indexes_.end(); ++next) {
         std::iter_swap(next, std::ranges::min_element(next, indexes_.end(), {}, [&](int i) { return palette[i].G; }));
-        blues_.push_back(palette[*next].B);
-        greens_.push_back(palette[*next].G);
-        reds_.push_back(palette[*next].R);
+        const auto position = next - indexes_.begin();
+        sorted_.B[position] = palette[*next].B;
+        sorted_.G[position] = palette[*next].G;
+        sorted_.R[position] = palette[*next].R;
     }
 
     // In the middle of the entries of that green, else at the next greener one.
-    const auto last = std::ssize(greens_) - 1;
+    const auto greens = std::span(sorted_.G).first(palette.size());
+    const auto last = std::ssize(greens) - 1;
     for (int green = 0; green < std::ssize(searchStart_); ++green) {
-        const auto same = std::ranges::equal_range(greens_, green);
-        const auto first = std::min(same.begin() - greens_.begin(), last);
-        const auto end = std::min(same.end() - greens_.begin(), last);
+        const auto same = std::ranges::equal_range(greens, green);
+        const auto first = std::min(same.begin() - greens.begin(), last);
+        const auto end = std::min(same.end() - greens.begin(), last);
         searchStart_[green] = static_cast<uint8_t>((first + end) / 2);
     }
+    for (int green = 0; green < std::ssize(firstOfGreen_); ++green)
+        firstOfGreen_[green] = static_cast<uint16_t>(std::ranges::lower_bound(greens, green) - greens.begin());
 }
 
-int NeuQuant::NeuQuantIndex(Bgr color) const {
-    return indexes_[FindNearest(blues_, greens_, reds_, color, searchStart_[color.G])];
-}
+int NeuQuant::NeuQuantIndex(Bgr color) const { return indexes_[FindNearest(color, searchStart_[color.G])]; }
 
 }  // namespace velk
