@@ -1,6 +1,7 @@
 #include "codecs/jpeg/jpeg_writer.h"
 
 #include "codecs/jpeg/jpeg_library.h"
+#include "core/metadata/icc_profile.h"
 #include "core/params/settings.h"
 #include "core/pixels/convert_color.h"
 
@@ -47,11 +48,26 @@ void SetUp(JpegCompressor& jpeg, TSize size, const TImageParams& params) {
     if (params.JpegProgressive) jpeg_simple_progression(&jpeg);
 }
 
+// The profile's header is in its first piece.
+bool ProfileFits(const TMarkerList& markers, J_COLOR_SPACE stored) {
+    const bool hasInks = stored == JCS_CMYK || stored == JCS_YCCK;
+    const std::string_view model = stored == JCS_GRAYSCALE ? kIccGray : hasInks ? kIccCmyk : kIccRgb;
+    for (const auto& [type, payload] : markers) {
+        const std::optional<IccChunk> chunk = type == kMarkerApp2 ? ParseIccChunk(payload) : std::nullopt;
+        if (chunk && chunk->Sequence == 1) return ProfileFitsModel(chunk->Data, model);
+    }
+    return true;
+}
+
 void WriteMarkers(JpegCompressor& jpeg, TMarkerList& markers) {
     markers.SortMarkers();
-    // An APP14 marker says how the colours are coded, and only the library's own is true of this file.
-    for (const auto& [type, payload] : markers)
-        if (type != kMarkerApp14) jpeg_write_marker(&jpeg, type, payload.data(), payload.size());
+    const bool profileFits = ProfileFits(markers, jpeg.jpeg_color_space);
+    for (const auto& [type, payload] : markers) {
+        // An APP14 marker says how the colours are coded, and only the library's own is true of this file.
+        if (type == kMarkerApp14) continue;
+        if (!profileFits && type == kMarkerApp2 && ParseIccChunk(payload)) continue;
+        jpeg_write_marker(&jpeg, type, payload.data(), payload.size());
+    }
 }
 
 void WriteRows(JpegCompressor& jpeg, const TImageContainer& bitmap, TProgressRecord& progress) {

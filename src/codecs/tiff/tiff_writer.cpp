@@ -4,6 +4,7 @@
 
 #include "codecs/tiff/writing/exif_directories.h"
 #include "codecs/tiff/writing/strips.h"
+#include "core/metadata/icc_profile.h"
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_writer.h"
 
@@ -104,6 +105,15 @@ void AddColorMap(TiffEntryList& page, std::span<const Bgr> palette) {
     TIFFAddShorts(page, kTagColorMap, levels);
 }
 
+std::string_view IccModelOf(PhotometricCode kind) {
+    switch (kind) {
+        case PhotometricCode::WhiteIsZero:
+        case PhotometricCode::BlackIsZero: return kIccGray;
+        case PhotometricCode::Cmyk: return kIccCmyk;
+        default: return kIccRgb;
+    }
+}
+
 void AddPicture(TiffEntryList& page, const TiffPagePlan& plan, TProgressRecord& progress) {
     const TImageParams& params = plan.Params;
     AddLayout(page, plan);
@@ -114,7 +124,8 @@ void AddPicture(TiffEntryList& page, const TiffPagePlan& plan, TProgressRecord& 
     AddPlaceInDocument(page, params);
     TIFFAddIPTC(page, params.IptcInfo);
     TIFFAddXMP(page, params.XmpPacket);
-    TIFFAddICC(page, params.InputICC.get());
+    if (params.InputICC && ProfileFitsModel(params.InputICC->ProfileBytes(), IccModelOf(plan.Kind)))
+        TIFFAddICC(page, params.InputICC.get());
     if (plan.Kind == PhotometricCode::Palette) AddColorMap(page, plan.Palette);
 }
 

@@ -59,4 +59,11 @@ void TIccProfile::ReadTextTags() {
     }
 }
 
+bool ProfileFitsModel(ByteView profile, std::string_view model) {
+    constexpr size_t kModelOffset = 16;
+    if (profile.size() < kModelOffset + model.size()) return true;
+    const std::string_view named = AsText(profile.subspan(kModelOffset, model.size()));
+    return named == model || (named != kIccGray && named != kIccRgb && named != kIccCmyk);
+}
+
 }  // namespace velk

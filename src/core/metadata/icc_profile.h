@@ -31,4 +31,11 @@ private:
     bool isOpen_ = false;
 };
 
+// The colour models that a saved picture can have, as a profile's header names them.
+inline constexpr std::string_view kIccGray = "GRAY", kIccRgb = "RGB ", kIccCmyk = "CMYK";
+
+// A profile describes the colours of one model, and colour-managed readers apply it to whatever the file holds, so a
+// profile of another of these models than the picture's must not be written. One that names none of them is kept.
+bool ProfileFitsModel(ByteView profile, std::string_view model);
+
 }  // namespace velk

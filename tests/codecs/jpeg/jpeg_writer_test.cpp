@@ -56,6 +56,26 @@ TEST_F(JpegWriter, WritesTheListsMarkersSortedAndWithoutAdobes) {
     EXPECT_EQ(MarkerTypes(Write().value()), (Bytes{kMarkerApp0, kMarkerApp1, kMarkerComment}));
 }
 
+// A profile of the source would make colour-managed readers misread a file of another colour model.
+TEST_F(JpegWriter, WritesAColourProfileOnlyIntoAFileOfItsModel) {
+    const std::tuple<const char*, TJpegColorSpace, bool> cases[] = {
+        {"RGB ", TJpegColorSpace::YCbCr, true},  {"CMYK", TJpegColorSpace::YCbCr, false},
+        {"GRAY", TJpegColorSpace::YCbCr, false}, {"GRAY", TJpegColorSpace::Gray, true},
+        {"RGB ", TJpegColorSpace::Gray, false},  {"CMYK", TJpegColorSpace::Ycck, true},
+        {"Lab ", TJpegColorSpace::YCbCr, true},
+    };
+    for (const auto& [model, colorSpace, written] : cases) {
+        const Bytes profile = Join({Bytes(16), BytesOf(model), Bytes(108)});
+        Params.JpegMarkerList.ClearAll();
+        Params.JpegMarkerList.AddMarker(kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, profile}));
+        Params.JpegColorSpace = colorSpace;
+        const Bytes expected = written ? Bytes{kMarkerApp2} : Bytes{};
+        Bytes types = MarkerTypes(Write().value());
+        std::erase_if(types, [](uint8_t type) { return type != kMarkerApp2; });
+        EXPECT_EQ(types, expected) << model << static_cast<int>(colorSpace);
+    }
+}
+
 TEST_F(JpegWriter, ReportsWhatItCannotWrite) {
     EXPECT_FALSE(Write(std::ssize(Write().value()) - 1));
     Params.JpegMarkerList.AddMarker(kMarkerComment, Bytes(kMaxSegmentPayload + 1));

@@ -196,6 +196,12 @@ TEST(TiffWriter, KeepsMetadataBesideThePixels) {
     };
     EXPECT_EQ(block(TIFFTAG_XMLPACKET), BytesOf("<x:xmpmeta/>"));
     EXPECT_EQ(block(TIFFTAG_ICCPROFILE), BytesOf("profile"));
+    // A profile of another colour model than the page's stays out.
+    io.Params.GetInputICC().LoadFromBytes(Join({Bytes(16), BytesOf("CMYK"), Bytes(108)}));
+    const TiffJudge withoutProfile(Save(io));
+    uint32_t size = 0;
+    const uint8_t* data = nullptr;
+    EXPECT_EQ(TIFFGetField(withoutProfile.Handle(), TIFFTAG_ICCPROFILE, &size, &data), 0);
     std::pair<float, float> numbers;
     TIFFGetField(judge.Handle(), TIFFTAG_XRESOLUTION, &numbers.first);
     TIFFGetField(judge.Handle(), TIFFTAG_XPOSITION, &numbers.second);
