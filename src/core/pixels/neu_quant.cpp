@@ -178,17 +178,17 @@ void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
         sorted_.R[position] = palette[*next].R;
     }
 
-    // In the middle of the entries of that green, else at the next greener one.
     const auto greens = std::span(sorted_.G).first(palette.size());
-    const auto last = std::ssize(greens) - 1;
-    for (int green = 0; green < std::ssize(searchStart_); ++green) {
-        const auto same = std::ranges::equal_range(greens, green);
-        const auto first = std::min(same.begin() - greens.begin(), last);
-        const auto end = std::min(same.end() - greens.begin(), last);
-        searchStart_[green] = static_cast<uint8_t>((first + end) / 2);
-    }
     for (int green = 0; green < std::ssize(firstOfGreen_); ++green)
         firstOfGreen_[green] = static_cast<uint16_t>(std::ranges::lower_bound(greens, green) - greens.begin());
+
+    // In the middle of the entries of that green, else at the next greener one.
+    const int last = static_cast<int>(palette.size()) - 1;
+    for (int green = 0; green < std::ssize(searchStart_); ++green) {
+        const int first = std::min<int>(firstOfGreen_[green], last),
+                  end = std::min<int>(firstOfGreen_[green + 1], last);
+        searchStart_[green] = static_cast<uint8_t>((first + end) / 2);
+    }
 }
 
 int NeuQuant::NeuQuantIndex(Bgr color) const { return indexes_[FindNearest(color, searchStart_[color.G])]; }
