@@ -124,8 +124,7 @@ void AddPicture(TiffEntryList& page, const TiffPagePlan& plan, TProgressRecord& 
     AddPlaceInDocument(page, params);
     TIFFAddIPTC(page, params.IptcInfo);
     TIFFAddXMP(page, params.XmpPacket);
-    if (params.InputICC && ProfileFitsModel(params.InputICC->ProfileBytes(), IccModelOf(plan.Kind)))
-        TIFFAddICC(page, params.InputICC.get());
+    TIFFAddICC(page, params.InputICC.get(), IccModelOf(plan.Kind));
     if (plan.Kind == PhotometricCode::Palette) AddColorMap(page, plan.Palette);
 }
 

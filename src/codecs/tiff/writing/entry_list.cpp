@@ -131,8 +131,8 @@ void TIFFAddXMP(TiffEntryList& list, std::string_view packet) {
     if (!packet.empty()) list.Add(kTagXmp, TiffType::Byte, AsBytes(packet));
 }
 
-void TIFFAddICC(TiffEntryList& list, const TIccProfile* profile) {
-    if (profile != nullptr && profile->ProfileLength() != 0)
+void TIFFAddICC(TiffEntryList& list, const TIccProfile* profile, std::string_view model) {
+    if (profile != nullptr && profile->ProfileLength() != 0 && ProfileFitsModel(profile->ProfileBytes(), model))
         list.Add(kTagIccProfile, TiffType::Undefined, profile->ProfileBytes());
 }
 

@@ -57,7 +57,8 @@ void TIFFAddASCII(TiffEntryList& list, uint16_t tag, std::string_view text);
 void TIFFAddWideText(TiffEntryList& list, uint16_t tag, WideView text);
 void TIFFAddIPTC(TiffEntryList& list, const TIptcList& iptc);
 void TIFFAddXMP(TiffEntryList& list, std::string_view packet);
-void TIFFAddICC(TiffEntryList& list, const TIccProfile* profile);
+// Nor this one for a profile of another colour model than the page has.
+void TIFFAddICC(TiffEntryList& list, const TIccProfile* profile, std::string_view model);
 void TIFFAddMakerNote(TiffEntryList& list, uint16_t tag, const TTagsHandler& note);
 
 }  // namespace velk
