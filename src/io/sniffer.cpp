@@ -36,6 +36,17 @@ bool HasPcxHeader(TStream& stream) {
     return (start[1] != 1 && start[2] <= 1) || !IsTGAStream(stream);
 }
 
+// Each keeps a JPEG preview within the first bytes that the loose search looks at, and is no JPEG for all that.
+constexpr std::string_view kPreviewContainers[] = {"8BPS", "FUJIFILMCCD-RAW", "II\x1A\0\0\0HEAPCCDR"sv};
+
+bool IsPreviewContainer(TStream& stream) {
+    return std::ranges::any_of(kPreviewContainers, [&](std::string_view signature) {
+        return HasSignature(stream, signature);
+    });
+}
+
+bool HoldsJpegNearStart(TStream& stream) { return JpegFindSOI(stream).has_value(); }
+
 struct Probe {
     FileFormat Format;
     bool (*Matches)(TStream& stream);
@@ -60,12 +71,12 @@ constexpr Probe kProbes[] = {
     {FileFormat::Wmf, IsWMFStream},
     {FileFormat::Emf, IsEMFStream},
     // Last, because three bytes anywhere near the start also turn up by chance in other formats.
-    {FileFormat::Jpeg, [](TStream& s) { return JpegFindSOI(s).has_value(); }},
+    {FileFormat::Jpeg, [](TStream& s) { return !IsPreviewContainer(s) && HoldsJpegNearStart(s); }},
 };
 
 }  // namespace
 
-FileFormat FindStreamFormat(TStream& stream) {
+TContent IdentifyStream(TStream& stream) {
     return Attempt([&] {
         const auto restore = KeepPosition(stream);
         TBufferedReadStream head(stream, kHeadSize, false);
@@ -74,19 +85,23 @@ FileFormat FindStreamFormat(TStream& stream) {
             return test(head);
         };
         for (const Probe& probe : kProbes)
-            if (passes(probe.Matches)) return probe.Format;
+            if (passes(probe.Matches)) return TContent{.Format = probe.Format};
         for (const TFileFormatInfo& entry : FormatRegistry())
             if (entry.TryProc != nullptr && passes([&](TStream& s) { return entry.TryProc(s, entry.FileType); }))
-                return entry.FileType;
-        return FileFormat::Unknown;
+                return TContent{.Format = entry.FileType};
+        return TContent{.HoldsJpegPreview = passes(IsPreviewContainer) && passes(HoldsJpegNearStart)};
     });
 }
 
-FileFormat FindFileFormat(WideView fileName) {
+TContent IdentifyFile(WideView fileName) {
     return Attempt([&] {
         TImageFileStream file(fileName);
-        return FindStreamFormat(file);
+        return IdentifyStream(file);
     });
 }
+
+FileFormat FindStreamFormat(TStream& stream) { return IdentifyStream(stream).Format; }
+
+FileFormat FindFileFormat(WideView fileName) { return IdentifyFile(fileName).Format; }
 
 }  // namespace velk

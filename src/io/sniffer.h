@@ -6,7 +6,16 @@
 
 namespace velk {
 
-// By content alone. Neither throws, and the stream's position stays.
+// What the first bytes of a file say. Hosts are told the format alone.
+struct TContent {
+    FileFormat Format = FileFormat::Unknown;
+    // The file is a container with a decoder of its own, which comes before the JPEG preview near its start.
+    bool HoldsJpegPreview = false;
+};
+
+// By content alone. None of them throws, and the stream's position stays.
+TContent IdentifyStream(TStream& stream);
+TContent IdentifyFile(WideView fileName);
 FileFormat FindStreamFormat(TStream& stream);
 FileFormat FindFileFormat(WideView fileName);
 

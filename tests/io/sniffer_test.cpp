@@ -27,11 +27,28 @@ TEST(Sniffer, GoesBySignatureAndSize) {
         {"\0\0\0\x0CjP  \r\n\x87\n\xFF\xD8\xFF"sv, 20, Jpeg2000},
         {"\xFF\x4F\xFF\x51\xFF\xD8\xFF", 20, Jpeg2000CodeStream},
         {"", 0, Unknown},
+        // Containers whose own decoders come before the preview that they keep near their start.
+        {"8BPS\xFF\xD8\xFF", 40, Unknown},
+        {"FUJIFILMCCD-RAW 0201\xFF\xD8\xFF", 40, Unknown},
+        {"II\x1A\0\0\0HEAPCCDR\xFF\xD8\xFF"sv, 40, Unknown},
+        {"II\x1A\0\0\0HEAPJUNK\xFF\xD8\xFF"sv, 40, Jpeg},
     };
     for (const auto& [start, size, format] : cases) {
         TMemoryStream stream(Join({BytesOf(start), Bytes(size - start.size())}));
         EXPECT_EQ(FindStreamFormat(stream), format) << start;
         EXPECT_EQ(stream.GetPosition(), 0);
+    }
+}
+
+TEST(Sniffer, TellsLoadersOfAJpegPreviewInAContainer) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"8BPS\xFF\xD8\xFF", true},
+        {"8BPS", false},
+        {"junk\xFF\xD8\xFF", false},
+    };
+    for (const auto& [start, holdsPreview] : cases) {
+        TMemoryStream stream(Join({BytesOf(start), Bytes(40)}));
+        EXPECT_EQ(IdentifyStream(stream).HoldsJpegPreview, holdsPreview) << start;
     }
 }
 

@@ -30,16 +30,21 @@ int CursorCount(WideView fileName) {
     return run == kMostCursorsProbed ? 1 : run + 1;
 }
 
-int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode) {
-    const bool holdsIcons = io.LastFileType == FileFormat::Icon || io.LastFileType == FileFormat::Cursor;
+int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode, FileFormat format) {
+    const bool holdsIcons = format == FileFormat::Icon || format == FileFormat::Cursor;
     switch (extCode) {
         case TExtCode::Gif: return io.Params.GifImageCount;
         case TExtCode::Tiff: return io.Params.TiffImageCount;
-        case TExtCode::Dcx: return io.LastFileType == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
+        case TExtCode::Dcx: return format == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
         case TExtCode::Icon: return holdsIcons ? GetFileICOImageCount(request.FileName) : 0;
         case TExtCode::Cursor: return holdsIcons ? CursorCount(request.FileName) : 0;
         default: return request.PageCount;
     }
+}
+
+// A container's preview is the one picture in it that the component can read.
+FileFormat FormatToRead(const TContent& content) {
+    return content.HoldsJpegPreview ? FileFormat::Jpeg : content.Format;
 }
 
 void StandUpright(TBitmap& bitmap, int orientation) {
@@ -51,7 +56,8 @@ void StandUpright(TBitmap& bitmap, int orientation) {
 }  // namespace
 
 bool LoadWithImageIO(LoadRequest& request) {
-    const TExtCode extCode = GetExtCode(request.FileName);
+    const auto [extCode, content] = request.Identity();
+    const FileFormat format = FormatToRead(content);
     TImageIO io;
     io.OnProgress = ViewProgressEvent();
     io.SetAttachedBitmap(&request.Bitmap);
@@ -59,15 +65,15 @@ bool LoadWithImageIO(LoadRequest& request) {
     Prepare(io, request, extCode);
     const bool loaded = Attempt([&] {
         TWideFileStream file(request.FileName, FileMode::ReadShared);
-        io.LoadFromStream(file);
+        io.LoadFromStreamFormat(file, format);
         return !request.Bitmap.IsEmpty();
     });
     if (!loaded) return false;
 
     // A file that is named for another format than it holds has no count of that format.
-    const int pageCount = request.PageIndex == 0 ? PageCountOf(io, request, extCode) : 0;
+    const int pageCount = request.PageIndex == 0 ? PageCountOf(io, request, extCode, format) : 0;
     if (pageCount > 0) request.PageCount = pageCount;
-    if (io.LastFileType == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
+    if (format == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
     return true;
 }
 

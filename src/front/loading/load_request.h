@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "core/params/format_fields.h"
+#include "front/ext_code.h"
+#include "io/sniffer.h"
 #include "platform/base/text.h"
 #include "platform/graphics/bitmap.h"
 
@@ -10,6 +14,14 @@ namespace velk {
 inline constexpr bool RawHalfSize = true;
 // JPEG pictures are turned as their EXIF data says.
 inline constexpr bool AutoRotateByExif = true;
+
+// What a file is, by its name and by its first bytes.
+struct FileIdentity {
+    TExtCode ExtCode = TExtCode::Unknown;
+    TContent Content;
+};
+
+inline FileIdentity Identify(WideView fileName) { return {GetExtCode(fileName), IdentifyFile(fileName)}; }
 
 struct LoadRequest {
     TBitmap& Bitmap;
@@ -24,6 +36,10 @@ struct LoadRequest {
     TSize Size;
     // The host has stopped a camera-raw decode, so no other loader is tried.
     bool Cancelled = false;
+
+    // Found once for all the loaders that a request tries.
+    std::optional<FileIdentity> Identified;
+    const FileIdentity& Identity() { return Identified ? *Identified : Identified.emplace(Identify(FileName)); }
 };
 
 }  // namespace velk

@@ -78,9 +78,11 @@ bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode)
 }  // namespace
 
 bool LoadImageFile(LoadRequest& request) {
-    const TExtCode extCode = GetExtCode(request.FileName);
-    const FileFormat content = FindFileFormat(request.FileName);
-    if (!LoadByContent(request, content, extCode) && !LoadByExtension(request, content, extCode)) {
+    const auto [extCode, content] = request.Identity();
+    // The second decoder reads only what begins as a JPEG, which a container does not.
+    const auto loadPreview = [&] { return content.HoldsJpegPreview && FirstOf(request, {LoadWithImageIO}); };
+    if (!LoadByContent(request, content.Format, extCode) && !LoadByExtension(request, content.Format, extCode) &&
+        !loadPreview()) {
         request.Bitmap.Clear();
         request.Size = {};
         request.PageCount = 0;
