@@ -169,7 +169,12 @@ int main(int argc, char** argv) try {
     app.set_version_flag("--version", VELKIMG_VERSION);
     app.require_subcommand(1);
     Describe(app, options);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version are parse errors too, and end with 0. Every usage error ends with the usual 2.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     return 0;
 } catch (const std::exception& error) {
     std::cerr << "velkimg: " << error.what() << '\n';

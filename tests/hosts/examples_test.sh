@@ -21,3 +21,9 @@ expect 0 'size: 160 x 320*' velkimg info photo.jpg
 
 expect 1 'velkimg: cannot load missing.jpg' velkimg info missing.jpg
 expect 1 'velkimg: cannot rotate small.png' velkimg rotate small.png 90
+
+# Usage errors end with 2, in the words of the command-line parser.
+expect 2 'A subcommand is required*' velkimg resize photo.jpg
+expect 2 'The following argument was not expected: --bogus*' velkimg info photo.jpg --bogus
+expect 2 'how: 45 is not one of *' velkimg rotate photo.jpg 45
+expect 0 '*Usage: velkimg info*' velkimg info --help
