@@ -7,14 +7,14 @@ make_samples
 expect 0 '*cards/contact-sheet.png' contact_sheet cards
 expect 0 'size: 940 x 572*' velkimg info cards/contact-sheet.png
 
-expect 0 $'size: 320 x 160\npages: 1\nformat id: 3' velkimg info photo.jpg
+expect 0 $'size: 320 x 160\npages: 1\nformat id: 3 (JPEG)' velkimg info photo.jpg
 expect 0 'size: 96 x 64*Test One*' velkimg info shot.dng
 
 expect 0 '' velkimg thumb photo.jpg small.png --width 80 --height 80
-expect 0 'size: 80 x 40*' velkimg info small.png
+expect 0 'size: 80 x 40*format id: 0 (not recognised by its content)' velkimg info small.png
 
 expect 0 '' velkimg convert photo.jpg photo.gif --bits 8
-expect 0 'size: 320 x 160*format id: 2' velkimg info photo.gif
+expect 0 'size: 320 x 160*format id: 2 (GIF)' velkimg info photo.gif
 
 expect 0 '' velkimg rotate photo.jpg 90
 expect 0 'size: 160 x 320*' velkimg info photo.jpg
