@@ -83,11 +83,35 @@ VelkBitmapHandle CopyOf(VelkBitmapHandle original) {
     return copy;
 }
 
+// The answers of MyFindFileFormat, named as in image.h.
+std::string FormatOf(VelkWideString name) {
+    static const std::map<int32_t, std::string> kNames = {
+        {0, "not recognised by its content"},
+        {1, "TIFF"},
+        {2, "GIF"},
+        {3, "JPEG"},
+        {4, "PCX"},
+        {5, "BMP"},
+        {6, "ICO"},
+        {7, "CUR"},
+        {9, "WMF"},
+        {10, "EMF"},
+        {11, "Targa"},
+        {12, "PBM/PGM/PPM"},
+        {13, "JPEG 2000 file"},
+        {14, "JPEG 2000 code stream"},
+        {19, "DCX"},
+    };
+    const int32_t id = MyFindFileFormat(name);
+    const auto known = kNames.find(id);
+    return std::to_string(id) + (known != kNames.end() ? " (" + known->second + ")" : "");
+}
+
 void Info(const Options& options) {
     const Picture picture = Load(options.Input, 0);
     const WideText name = Wide(options.Input);
     std::cout << "size: " << picture.Width << " x " << picture.Height << "\npages: " << picture.PageCount
-              << "\nformat id: " << MyFindFileFormat(name.get()) << '\n';
+              << "\nformat id: " << FormatOf(name.get()) << '\n';
 
     VelkWideString report = nullptr;
     TExifGPS gps{};
@@ -169,7 +193,12 @@ int main(int argc, char** argv) try {
     app.set_version_flag("--version", VELKIMG_VERSION);
     app.require_subcommand(1);
     Describe(app, options);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version are parse errors too, and end with 0. Every usage error ends with the usual 2.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     return 0;
 } catch (const std::exception& error) {
     std::cerr << "velkimg: " << error.what() << '\n';
