@@ -11,6 +11,7 @@
 #include "core/streams/buffered_streams.h"
 #include "core/streams/wide_file_stream.h"
 #include "io/format_registry.h"
+#include "picture/png/png_picture.h"
 
 namespace velk {
 namespace {
@@ -40,9 +41,8 @@ bool HasPcxHeader(TStream& stream) {
 constexpr std::string_view kPreviewContainers[] = {"8BPS", "FUJIFILMCCD-RAW", "II\x1A\0\0\0HEAPCCDR"sv};
 
 bool IsPreviewContainer(TStream& stream) {
-    return std::ranges::any_of(kPreviewContainers, [&](std::string_view signature) {
-        return HasSignature(stream, signature);
-    });
+    return std::ranges::any_of(kPreviewContainers,
+                               [&](std::string_view signature) { return HasSignature(stream, signature); });
 }
 
 bool HoldsJpegNearStart(TStream& stream) { return JpegFindSOI(stream).has_value(); }
@@ -74,22 +74,32 @@ constexpr Probe kProbes[] = {
     {FileFormat::Jpeg, [](TStream& s) { return !IsPreviewContainer(s) && HoldsJpegNearStart(s); }},
 };
 
+FileFormat FindFormat(TStream& head) {
+    const auto passes = [&](auto test) {
+        const auto rewind = KeepPosition(head);
+        return test(head);
+    };
+    for (const Probe& probe : kProbes)
+        if (passes(probe.Matches)) return probe.Format;
+    for (const TFileFormatInfo& entry : FormatRegistry())
+        if (entry.TryProc != nullptr && passes([&](TStream& s) { return entry.TryProc(s, entry.FileType); }))
+            return entry.FileType;
+    return FileFormat::Unknown;
+}
+
 }  // namespace
 
 TContent IdentifyStream(TStream& stream) {
     return Attempt([&] {
         const auto restore = KeepPosition(stream);
         TBufferedReadStream head(stream, kHeadSize, false);
-        const auto passes = [&](auto test) {
-            const auto rewind = KeepPosition(head);
-            return test(head);
+        const FileFormat format = FindFormat(head);
+        return TContent{
+            .Format = format,
+            .HoldsJpegPreview = format == FileFormat::Unknown && IsPreviewContainer(head) && HoldsJpegNearStart(head),
+            .StartsAsJpeg = HasSignature(head, "\xFF\xD8"),
+            .StartsAsPng = HasSignature(head, kPngSignature),
         };
-        for (const Probe& probe : kProbes)
-            if (passes(probe.Matches)) return TContent{.Format = probe.Format};
-        for (const TFileFormatInfo& entry : FormatRegistry())
-            if (entry.TryProc != nullptr && passes([&](TStream& s) { return entry.TryProc(s, entry.FileType); }))
-                return TContent{.Format = entry.FileType};
-        return TContent{.HoldsJpegPreview = passes(IsPreviewContainer) && passes(HoldsJpegNearStart)};
     });
 }
 

@@ -11,6 +11,9 @@ struct TContent {
     FileFormat Format = FileFormat::Unknown;
     // The file is a container with a decoder of its own, which comes before the JPEG preview near its start.
     bool HoldsJpegPreview = false;
+    // For the decoders that take a file only from its first byte.
+    bool StartsAsJpeg = false;
+    bool StartsAsPng = false;
 };
 
 // By content alone. None of them throws, and the stream's position stays.

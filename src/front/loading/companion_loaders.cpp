@@ -6,6 +6,8 @@
 namespace velk {
 
 bool LoadWithIjl(LoadRequest& request) {
+    // The second decoder takes a file only from its first byte.
+    if (!request.File().Content().StartsAsJpeg) return false;
     const int scale = std::max(static_cast<int>(request.Scale) - 1, 0);
     return ReadJpegIJL(request.Bitmap, request.FileName, scale) == IjlResult::Decoded;
 }

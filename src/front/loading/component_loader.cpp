@@ -56,16 +56,18 @@ void StandUpright(TBitmap& bitmap, int orientation) {
 }  // namespace
 
 bool LoadWithImageIO(LoadRequest& request) {
-    const auto [extCode, content] = request.Identity();
-    const FileFormat format = FormatToRead(content);
+    const TExtCode extCode = request.File().ExtCode();
+    const FileFormat format = FormatToRead(request.File().Content());
+    // The component would only sniff the file again, and find nothing again.
+    if (format == FileFormat::Unknown) return false;
     TImageIO io;
     io.OnProgress = ViewProgressEvent();
     io.SetAttachedBitmap(&request.Bitmap);
     io.Params.SkipExifThumbnail = true;
     Prepare(io, request, extCode);
     const bool loaded = Attempt([&] {
-        TWideFileStream file(request.FileName, FileMode::ReadShared);
-        io.LoadFromStreamFormat(file, format);
+        TStream* file = request.File().Stream();
+        if (file != nullptr) io.LoadFromStreamFormat(*file, format);
         return !request.Bitmap.IsEmpty();
     });
     if (!loaded) return false;

@@ -3,8 +3,7 @@
 #include <optional>
 
 #include "core/params/format_fields.h"
-#include "front/ext_code.h"
-#include "io/sniffer.h"
+#include "front/loading/request_file.h"
 #include "platform/base/text.h"
 #include "platform/graphics/bitmap.h"
 
@@ -14,14 +13,6 @@ namespace velk {
 inline constexpr bool RawHalfSize = true;
 // JPEG pictures are turned as their EXIF data says.
 inline constexpr bool AutoRotateByExif = true;
-
-// What a file is, by its name and by its first bytes.
-struct FileIdentity {
-    TExtCode ExtCode = TExtCode::Unknown;
-    TContent Content;
-};
-
-inline FileIdentity Identify(WideView fileName) { return {GetExtCode(fileName), IdentifyFile(fileName)}; }
 
 struct LoadRequest {
     TBitmap& Bitmap;
@@ -37,9 +28,9 @@ struct LoadRequest {
     // The host has stopped a camera-raw decode, so no other loader is tried.
     bool Cancelled = false;
 
-    // Found once for all the loaders that a request tries.
-    std::optional<FileIdentity> Identified;
-    const FileIdentity& Identity() { return Identified ? *Identified : Identified.emplace(Identify(FileName)); }
+    // Opened when a loader first asks, and then shared by every loader that the request tries.
+    std::optional<RequestFile> Opened;
+    RequestFile& File() { return Opened ? *Opened : Opened.emplace(FileName); }
 };
 
 }  // namespace velk

@@ -24,8 +24,11 @@ bool FirstOf(LoadRequest& request, std::initializer_list<Loader*> loaders) {
 }
 
 bool LoadPNGFile(LoadRequest& request) {
+    // The reader wants the signature first, so nothing else can be a PNG picture.
+    if (!request.File().Content().StartsAsPng) return false;
     TBitmap picture;
-    if (!LoadPNGToBitmap(picture, request.FileName)) return false;
+    TStream* file = request.File().Stream();
+    if (file == nullptr || !LoadPNGToBitmap(picture, *file)) return false;
     // The host gets pixels only, and they are already over white.
     picture.TransparentColor.reset();
     CopyToBitmap24(std::move(picture), request.Bitmap);
@@ -78,7 +81,8 @@ bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode)
 }  // namespace
 
 bool LoadImageFile(LoadRequest& request) {
-    const auto [extCode, content] = request.Identity();
+    const TExtCode extCode = request.File().ExtCode();
+    const TContent& content = request.File().Content();
     // The second decoder reads only what begins as a JPEG, which a container does not.
     const auto loadPreview = [&] { return content.HoldsJpegPreview && FirstOf(request, {LoadWithImageIO}); };
     if (!LoadByContent(request, content.Format, extCode) && !LoadByExtension(request, content.Format, extCode) &&

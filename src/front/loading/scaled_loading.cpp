@@ -23,7 +23,7 @@ bool LoadJpegScaled(LoadRequest& request, TSize target) {
     const bool isSmall = std::max(target.Width, target.Height) <= kLargestExifThumbnailTarget;
     TImageIO header;
     header.Params.SkipExifThumbnail = !isSmall;
-    header.ParamsFromFile(request.FileName);
+    if (TStream* file = request.File().Stream()) header.ParamsFromStreamFormat(*file, request.File().Content().Format);
     if (isSmall && LoadExifThumbnail(request, header.Params)) return true;
 
     const TSize original = ReadJpegHeaderSize(header.Params);
@@ -56,7 +56,7 @@ bool LoadRawScaled(LoadRequest& request, TSize target) {
 }  // namespace
 
 bool LoadImageScaled(LoadRequest& request, TSize target) {
-    const TExtCode extCode = GetExtCode(request.FileName);
+    const TExtCode extCode = request.File().ExtCode();
     if (extCode == TExtCode::Jpeg) return LoadJpegScaled(request, target);
     if (MayBeCameraRaw(extCode)) return LoadRawScaled(request, target);
     return LoadImageFile(request);

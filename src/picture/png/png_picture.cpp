@@ -8,7 +8,6 @@
 namespace velk {
 namespace {
 
-constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n";
 constexpr PngChunkType kChromaticitiesType = ChunkTypeOf("cHRM");
 
 const FileFormatRegistration kRegistration("PNG", "Portable Network Graphics", NewGraphic<TPngPicture>);
@@ -38,7 +37,7 @@ void TPngPicture::ClearChunks() {
 void TPngPicture::LoadFromStream(TStream& stream, PngLoadOptions options) {
     ClearChunks();
     StreamReader in(stream);
-    if (AsText(in.TakeAtMost(kSignature.size())) != kSignature) ThrowPngError<EPNGInvalidFileHeader>();
+    if (AsText(in.TakeAtMost(kPngSignature.size())) != kPngSignature) ThrowPngError<EPNGInvalidFileHeader>();
     PngLoad load{in, options};
     ReadChunks(load);
     if (ChunkItems.FindByClass<TChunkIDAT>() == nullptr) ThrowPngError<EPNGNoImageData>();
@@ -78,7 +77,7 @@ bool TPngPicture::LoadFromWideFile(WideView name, PngLoadOptions options) {
 }
 
 void TPngPicture::SaveToStream(TStream& stream) {
-    stream.WriteBuffer(AsBytes(kSignature));
+    stream.WriteBuffer(AsBytes(kPngSignature));
     for (const std::unique_ptr<TChunk>& chunk : ChunkItems) chunk->WriteChunk(stream);
 }
 
@@ -96,12 +95,20 @@ void TPngPicture::CopyFrom(const TPngPicture& source) {
         ChunkItems.emplace_back(NewChunkByName(*this, chunk->ChunkNameBytes))->CopyChunk(*chunk);
 }
 
+bool LoadPNGToBitmap(TBitmap& bitmap, TStream& stream) {
+    return Attempt([&] {
+        TPngPicture picture;
+        picture.LoadFromStream(stream, {.KeepLowBytes = false});
+        picture.MoveTo(bitmap);
+        return true;
+    });
+}
+
 bool LoadPNGToBitmap(TBitmap& bitmap, WideView name) {
-    TPngPicture picture;
-    return picture.LoadFromWideFile(name, {.KeepLowBytes = false}) && Attempt([&] {
-               picture.MoveTo(bitmap);
-               return true;
-           });
+    return Attempt([&] {
+        TWideFileStream file(name, FileMode::ReadShared);
+        return LoadPNGToBitmap(bitmap, file);
+    });
 }
 
 }  // namespace velk

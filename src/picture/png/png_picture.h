@@ -8,6 +8,8 @@
 
 namespace velk {
 
+inline constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
+
 enum class PngTransparency : uint8_t { None, SingleColor, Partial };
 
 // A PNG picture as the list of its chunks; the first is the header, which holds the pixels. Failures throw the
@@ -99,6 +101,7 @@ private:
 };
 
 // False for a file that cannot be read, and the bitmap then stays as it was.
+bool LoadPNGToBitmap(TBitmap& bitmap, TStream& stream);
 bool LoadPNGToBitmap(TBitmap& bitmap, WideView name);
 
 }  // namespace velk
