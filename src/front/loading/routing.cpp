@@ -35,10 +35,14 @@ bool LoadPNGFile(LoadRequest& request) {
     return true;
 }
 
-bool LoadWithSystemDecoder(LoadRequest& request) { return GdipLoadToBitmap(request.FileName, request.Bitmap); }
+bool LoadWithSystemDecoder(LoadRequest& request) {
+    TStream* file = request.File().Stream();
+    return file != nullptr && GdipLoadToBitmap(*file, request.Bitmap);
+}
 
 bool LoadPageWithSystemDecoder(LoadRequest& request) {
-    return GdipLoadFrameToBitmap(request.FileName, request.Bitmap, request.PageCount, request.PageIndex);
+    TStream* file = request.File().Stream();
+    return file != nullptr && GdipLoadFrameToBitmap(*file, request.Bitmap, request.PageCount, request.PageIndex);
 }
 
 bool LoadByContent(LoadRequest& request, FileFormat content, TExtCode extCode) {
