@@ -1,6 +1,5 @@
 #include "front/loading/component_loader.h"
 
-#include "core/streams/wide_file_stream.h"
 #include "front/bitmap_turns.h"
 #include "front/ext_code.h"
 #include "front/progress_callbacks.h"
@@ -25,19 +24,20 @@ void Prepare(TImageIO& io, const LoadRequest& request, TExtCode extCode) {
 }
 
 // The count is the first index that does not load, and one when every index probed does.
-int CursorCount(WideView fileName) {
-    const int run = Attempt([&] { return GetFileLoadableImageRun(fileName, kMostCursorsProbed); });
+int CursorCount(TStream& file) {
+    const int run = Attempt([&] { return LoadableImageRun(file, kMostCursorsProbed); });
     return run == kMostCursorsProbed ? 1 : run + 1;
 }
 
-int PageCountOf(const TImageIO& io, const LoadRequest& request, TExtCode extCode, FileFormat format) {
+int PageCountOf(const TImageIO& io, LoadRequest& request, FileFormat format) {
     const bool holdsIcons = format == FileFormat::Icon || format == FileFormat::Cursor;
-    switch (extCode) {
+    TStream& file = *request.File().Stream();
+    switch (request.File().ExtCode()) {
         case TExtCode::Gif: return io.Params.GifImageCount;
         case TExtCode::Tiff: return io.Params.TiffImageCount;
-        case TExtCode::Dcx: return format == FileFormat::Dcx ? GetFileDCXPageCount(request.FileName) : 0;
-        case TExtCode::Icon: return holdsIcons ? GetFileICOImageCount(request.FileName) : 0;
-        case TExtCode::Cursor: return holdsIcons ? CursorCount(request.FileName) : 0;
+        case TExtCode::Dcx: return format == FileFormat::Dcx ? DcxPageCount(file) : 0;
+        case TExtCode::Icon: return holdsIcons ? ICOImageCount(file) : 0;
+        case TExtCode::Cursor: return holdsIcons ? CursorCount(file) : 0;
         default: return request.PageCount;
     }
 }
@@ -56,24 +56,23 @@ void StandUpright(TBitmap& bitmap, int orientation) {
 }  // namespace
 
 bool LoadWithImageIO(LoadRequest& request) {
-    const TExtCode extCode = request.File().ExtCode();
     const FileFormat format = FormatToRead(request.File().Content());
-    // The component would only sniff the file again, and find nothing again.
-    if (format == FileFormat::Unknown) return false;
+    TStream* file = request.File().Stream();
+    // Without a format the component would only sniff the file again, and find nothing again.
+    if (format == FileFormat::Unknown || file == nullptr) return false;
     TImageIO io;
     io.OnProgress = ViewProgressEvent();
     io.SetAttachedBitmap(&request.Bitmap);
     io.Params.SkipExifThumbnail = true;
-    Prepare(io, request, extCode);
+    Prepare(io, request, request.File().ExtCode());
     const bool loaded = Attempt([&] {
-        TStream* file = request.File().Stream();
-        if (file != nullptr) io.LoadFromStreamFormat(*file, format);
+        io.LoadFromStreamFormat(*file, format);
         return !request.Bitmap.IsEmpty();
     });
     if (!loaded) return false;
 
     // A file that is named for another format than it holds has no count of that format.
-    const int pageCount = request.PageIndex == 0 ? PageCountOf(io, request, extCode, format) : 0;
+    const int pageCount = request.PageIndex == 0 ? PageCountOf(io, request, format) : 0;
     if (pageCount > 0) request.PageCount = pageCount;
     if (format == FileFormat::Jpeg) StandUpright(request.Bitmap, TrustedOrientation(io.Params));
     return true;
