@@ -45,7 +45,7 @@ bool JpegTransformWithExif(TStream& source, TStream& destination, JpegTransformO
     source.SetPosition(0);
 
     options.UpdateExif = header.Params.ExifHasData;
-    options.Transform = Composed(options.Transform, header.Params.ExifOrientation);
+    options.Transform = Composed(options.Transform, TrustedOrientation(header.Params));
     if (!options.UpdateExif || options.Transform != None || options.Grayscale)
         return JpegTransformFiles(source, destination, options);
     CopyJpegAsUpright(source, destination);

@@ -5,8 +5,8 @@
 
 namespace velk {
 
-// Transforms a file in place; a failure leaves it as it was. With UpdateExif the transform applies to the picture as
-// its EXIF orientation shows it, and when the two cancel out only the EXIF block changes.
+// Transforms a file in place; a failure leaves it as it was. With UpdateExif the transform applies to the picture as a
+// load shows it, turned by the orientation that it trusts, and when the two cancel out only the EXIF block changes.
 bool JpegLosslessTransformFile(WideView fileName, JpegTransformOptions options);
 
 }  // namespace velk

@@ -23,10 +23,13 @@ Bytes ExifBlockOf(ByteView file) {
 
 class Rotation : public LibraryTest {
 protected:
-    static TestTags Camera(int orientation) {
-        const TestTags unknown = {TextTag(42036, "A lens that no table knows"),
-                                  MakerNoteTags({TextTag(9, "The owner")})};
-        return {TextTag(271, "Maker"), ShortTag(274, orientation), ExifTags(unknown)};
+    static constexpr TSize kStoredSize{48, 32};
+
+    // The EXIF size is not the picture's where software has turned the pixels and left the EXIF data as it was.
+    static TestTags Camera(int orientation, TSize exifSize = kStoredSize) {
+        const TestTags exif = {ShortTag(40962, exifSize.Width), ShortTag(40963, exifSize.Height),
+                               TextTag(42036, "A lens that no table knows"), MakerNoteTags({TextTag(9, "The owner")})};
+        return {TextTag(271, "Maker"), ShortTag(274, orientation), ExifTags(exif)};
     }
     static TestTags Page(size_t room) {
         const Bytes jpeg = MakeJpeg(Solid({8, 8}, kBlack));
@@ -34,12 +37,16 @@ protected:
     }
 
     bool Rotate(int operation) { return MyJpegLosslessRotate(HostString(Photo), operation); }
+    Picture Shown() const {
+        const std::optional<Loaded> loaded = Load(Photo);
+        return loaded ? loaded->Pixels : Picture();
+    }
     const TImageParams& Header() {
         reader_.ParamsFromFile(Photo.u16string());
         return reader_.Params;
     }
 
-    const Picture Stored = Gradient({48, 32});
+    const Picture Stored = Gradient(kStoredSize);
     const std::filesystem::path Photo = Folder / "photo.jpg";
 
 private:
@@ -51,17 +58,25 @@ TEST_F(Rotation, AppliesEachOperationToThePictureAsItIsShown) {
     const std::pair<int, Orientation> operations[] = {
         {1, TurnCounterClockwise}, {2, HalfTurn}, {3, TurnClockwise}, {4, Mirror}, {5, Flip},
         {9, TurnCounterClockwise}};
-    for (const int orientation : {1, 3, 6, 8}) {
-        for (const auto& [operation, turn] : operations) {
-            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", operation " << operation);
-            Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(orientation)}, ByteOrder::Big));
-            ASSERT_TRUE(Rotate(operation));
-            const Picture expected = Turned(Turned(Stored, OrientationFromTag(orientation)), turn);
-            EXPECT_TRUE(LooksLike(DecodeWithLibjpeg(ReadFile(Photo)), expected, 6));
-            EXPECT_EQ(Header().ExifOrientation, 1);
-            const Picture thumbnail = PictureOf(*Header().ExifThumbnail);
-            EXPECT_EQ(thumbnail.Size.IsLandscape(), expected.Size.IsLandscape());
-            EXPECT_TRUE(LooksLike(Solid({1, 1}, thumbnail.At(0, 0)), Solid({1, 1}, expected.At(0, 0)), 20));
+    for (const TSize exifSize : {kStoredSize, kStoredSize.Turned()}) {
+        for (const int orientation : {1, 3, 6, 8}) {
+            for (const auto& [operation, turn] : operations) {
+                SCOPED_TRACE(testing::Message() << "orientation " << orientation << " of a " << exifSize.Width << " x "
+                                                << exifSize.Height << " picture, operation " << operation);
+                Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(orientation, exifSize)}, ByteOrder::Big));
+                const Picture shown = Turned(Stored, OrientationFromTag(exifSize == kStoredSize ? orientation : 1));
+                ASSERT_TRUE(LooksLike(Shown(), shown, 6));
+                ASSERT_TRUE(Rotate(operation));
+                const Picture expected = Turned(shown, turn);
+                EXPECT_TRUE(LooksLike(Shown(), expected, 6));
+                EXPECT_EQ(Header().ExifOrientation, 1);
+                // It stays, like every EXIF value but the orientation and the thumbnail.
+                const TSize exifSizeAfter{Header().ExifPixelXDimension, Header().ExifPixelYDimension};
+                EXPECT_EQ(exifSizeAfter, exifSize);
+                const Picture thumbnail = PictureOf(*Header().ExifThumbnail);
+                EXPECT_EQ(thumbnail.Size.IsLandscape(), expected.Size.IsLandscape());
+                EXPECT_TRUE(LooksLike(Solid({1, 1}, thumbnail.At(0, 0)), Solid({1, 1}, expected.At(0, 0)), 20));
+            }
         }
     }
 }
@@ -130,7 +145,7 @@ TEST_F(Rotation, SurvivesEveryFaultOfTheDisk) {
     Folder.Write("photo.jpg", MakeJpeg(Gradient({8, 8})));
     ExpectFileSurvivesFaults(Folder, "photo.jpg", [&] { return Rotate(3); });
     // The turn that undoes the orientation takes a road of its own.
-    Folder.Write("photo.jpg", MakePhoto(Solid({200, 8}, kBlack), {Camera(6)}));
+    Folder.Write("photo.jpg", MakePhoto(Solid({200, 8}, kBlack), {Camera(6, {200, 8})}));
     ExpectFileSurvivesFaults(Folder, "photo.jpg", [&] { return Rotate(1); });
 }
 

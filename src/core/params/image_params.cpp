@@ -88,4 +88,10 @@ void TImageParams::MakeEXIFThumbnail() {
     ResampleToSize(*OwnerIO->GetContainer(), *ExifThumbnail, kExifThumbnailWidth, -1);
 }
 
+int TrustedOrientation(const TImageParams& params) {
+    const bool isCurrent = params.ExifHasData && params.ExifPixelXDimension == params.OriginalWidth &&
+                           params.ExifPixelYDimension == params.OriginalHeight;
+    return AutoRotateByExif && isCurrent ? params.ExifOrientation : 1;
+}
+
 }  // namespace velk

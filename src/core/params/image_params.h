@@ -90,4 +90,8 @@ private:
     void AdoptOwnerDefaults();
 };
 
+// The orientation that a JPEG is shown by, which its lossless turns start from. One whose EXIF data is of another size
+// has been edited, and is probably upright.
+int TrustedOrientation(const TImageParams& params);
+
 }  // namespace velk

@@ -13,6 +13,9 @@ inline constexpr int NeuQuantQuality = -1;
 // Whether a TIFF structure inside a stream sees its own start as position 0.
 inline constexpr bool TiffRelativeStream = false;
 
+// JPEG pictures are shown turned as their EXIF data says.
+inline constexpr bool AutoRotateByExif = true;
+
 // The longest side of a rendered metafile, in pixels.
 inline constexpr int MetafileMaxSize = 8000;
 

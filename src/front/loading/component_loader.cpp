@@ -78,10 +78,4 @@ bool LoadWithImageIO(LoadRequest& request) {
     return true;
 }
 
-int TrustedOrientation(const TImageParams& params) {
-    const bool isCurrent = params.ExifHasData && params.ExifPixelXDimension == params.OriginalWidth &&
-                           params.ExifPixelYDimension == params.OriginalHeight;
-    return AutoRotateByExif && isCurrent ? params.ExifOrientation : 1;
-}
-
 }  // namespace velk

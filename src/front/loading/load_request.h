@@ -11,8 +11,6 @@ namespace velk {
 
 // Camera raw files are decoded at half size.
 inline constexpr bool RawHalfSize = true;
-// JPEG pictures are turned as their EXIF data says.
-inline constexpr bool AutoRotateByExif = true;
 
 struct LoadRequest {
     TBitmap& Bitmap;

@@ -1,7 +1,6 @@
 #include "front/loading/scaled_loading.h"
 
 #include "front/ext_code.h"
-#include "front/loading/component_loader.h"
 #include "front/loading/exif_thumbnail.h"
 #include "front/loading/fitting.h"
 #include "front/loading/routing.h"
