@@ -21,13 +21,17 @@ ByteSpan ResolutionDataOf(ByteSpan payload) {
 }
 
 void PatchJpegResolutionResource(TImageParams& params) {
-    const std::optional<size_t> index = params.JpegMarkerList.IndexOfType(kMarkerApp13);
+    TMarkerList& markers = params.JpegMarkerList;
+    const std::optional<size_t> index = markers.IndexOfType(kMarkerApp13);
     if (!index) return;
     ByteWriter resolution;
     for (const int dpi : {params.DpiX, params.DpiY})
         resolution.U32BE(static_cast<uint32_t>(dpi) << 16).U16BE(kInches).U16BE(kInches);
-    const ByteSpan data = ResolutionDataOf(params.JpegMarkerList.GetData(*index));
-    if (data.size() >= resolution.Size()) CopyBytes(resolution.View(), data);
+    PhotoshopBlock block(markers, *index);
+    const ByteSpan data = ResolutionDataOf(block.Data());
+    if (data.size() < resolution.Size()) return;
+    CopyBytes(resolution.View(), data);
+    block.StoreIn(markers);
 }
 
 void UpdateIptcMarker(const TIptcList& iptc, TMarkerList& markers) {

@@ -4,7 +4,9 @@
 
 #include <jpeglib.h>
 
+#include "core/metadata/photoshop_resource.h"
 #include "platform/base/byte_reader.h"
+#include "support/files.h"
 
 namespace velk {
 namespace {
@@ -100,6 +102,16 @@ std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {
         if (type >= kMarkerApp0) markers.push_back({type, ToBytes(payload)});
     }
     return markers;
+}
+
+std::vector<TMarkerList::Marker> ResourceSegments(ByteView block, size_t room) {
+    std::vector<TMarkerList::Marker> segments;
+    for (ByteView rest = block.subspan(kPhotoshopHead.size()); !rest.empty();) {
+        const size_t size = std::min(room, rest.size());
+        segments.push_back({kMarkerApp13, Join({BytesOf(kPhotoshopHead), ToBytes(rest.first(size))})});
+        rest = rest.subspan(size);
+    }
+    return segments;
 }
 
 }  // namespace velk

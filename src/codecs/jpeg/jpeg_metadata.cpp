@@ -3,6 +3,7 @@
 #include <map>
 
 #include "codecs/tiff/exif_parser.h"
+#include "core/metadata/photoshop_resource.h"
 #include "core/metadata/xmp.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/numbers.h"
@@ -51,6 +52,17 @@ bool OfferMarkers(const TMarkerList& markers, uint8_t type, std::predicate<ByteV
                                [&](const auto& marker) { return marker.Type == type && take(marker.Payload); });
 }
 
+// The datasets of the first APP13 block that holds any. A block of image resources is read whole, however many
+// segments it fills, so that a dataset that one of them cuts short is not lost with all that follows it.
+void ReadJpegIptc(const TMarkerList& markers, TIptcList& iptc) {
+    for (size_t i = 0; i < markers.Count(); ++i) {
+        if (markers.GetType(i) != kMarkerApp13) continue;
+        const PhotoshopBlock block(markers, i);
+        if (iptc.LoadFromBlock(block.Data())) return;
+        i += block.SegmentCount() - 1;
+    }
+}
+
 // The resolution is now the EXIF block's, and becomes a whole number of dots per inch.
 void SettleResolution(TImageParams& params) {
     const bool isPerCentimetre =
@@ -78,7 +90,7 @@ void ReadJpegICC(TStream& stream, TImageParams& params) {
 
 void ParseJpegMetadata(TImageParams& params) {
     const TMarkerList& markers = params.JpegMarkerList;
-    OfferMarkers(markers, kMarkerApp13, [&](ByteView payload) { return params.IptcInfo.LoadFromBlock(payload); });
+    ReadJpegIptc(markers, params.IptcInfo);
     if (OfferMarkers(markers, kMarkerApp1, [&](ByteView payload) { return ParseExifBlock(payload, params); }))
         SettleResolution(params);
     OfferMarkers(markers, kMarkerApp1, [&](ByteView payload) { return ReadXmpBlock(payload, params); });

@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kPhotoshopSignature = "Photoshop 3.0";
 constexpr std::string_view kRecordVersionDataset = "\x1C\x02\x00\x00\x02\x00\x02"sv;
 constexpr uint8_t kTagMarker = 0x1C;
 constexpr size_t kDatasetHeaderSize = 5;
@@ -64,7 +63,7 @@ Bytes TIptcList::SaveToBlock(bool wrapped) const {
     ByteWriter block;
     if (wrapped) {
         // The zero word is an empty name and its pad byte.
-        block.Text(kPhotoshopSignature).U8(0).Text(kResourceSignature).U16BE(kIptcResource).U16BE(0);
+        block.Text(kPhotoshopHead).Text(kResourceSignature).U16BE(kIptcResource).U16BE(0);
         block.U32BE(datasets.Size());
     } else {
         block.Text(kRecordVersionDataset);

@@ -6,6 +6,11 @@
 
 namespace velk {
 
+class TMarkerList;
+
+inline constexpr char kPhotoshopSignature[] = "Photoshop 3.0";
+// The signature and its NUL, with which each APP13 segment of image resources starts.
+inline constexpr std::string_view kPhotoshopHead(kPhotoshopSignature, sizeof kPhotoshopSignature);
 inline constexpr std::string_view kResourceSignature = "8BIM";
 inline constexpr uint16_t kResolutionResource = 0x03ED;
 inline constexpr uint16_t kIptcResource = 0x0404;
@@ -17,5 +22,23 @@ struct PhotoshopResource {
 
 // The first resource with that id, wherever its signature stands; none when its header is cut short.
 std::optional<PhotoshopResource> FindPhotoshopResource(ByteView block, uint16_t id);
+
+// The image resources of a JPEG file. A block too large for one APP13 segment goes on in the segments right after it,
+// each of which starts with the head again; joined, they give whole the resources that cross from one into the next.
+class PhotoshopBlock {
+public:
+    // The block that starts in the APP13 segment at that index. A segment without the head is a block of its own.
+    PhotoshopBlock(const TMarkerList& markers, size_t first);
+
+    ByteView Data() const { return data_; }
+    ByteSpan Data() { return data_; }
+    size_t SegmentCount() const { return count_; }
+    // Puts the bytes back into the segments that they came from, which must not have changed meanwhile.
+    void StoreIn(TMarkerList& markers) const;
+
+private:
+    size_t first_, count_ = 1;
+    Bytes data_;
+};
 
 }  // namespace velk

@@ -130,6 +130,33 @@ TEST_F(JpegReader, PreviewGivesHeaderAndMetadataWithoutPixels) {
     EXPECT_EQ(Params.IptcInfo.Count(), 1u);
 }
 
+TEST_F(JpegReader, ReadsABlockOfResourcesWholeOverTheSegmentsThatItFills) {
+    using Marker = TMarkerList::Marker;
+    TIptcList iptc;
+    iptc.AddItem(2, 5, AsBytes("Title"));
+    iptc.AddItem(2, 120, AsBytes("A caption that a segment cuts"));
+    iptc.AddItem(2, 25, AsBytes("key"));
+    const Bytes block = iptc.SaveToBlock(true);
+    const auto spread = [&](size_t room, std::optional<Marker> between = std::nullopt) {
+        std::vector<Marker> segments = ResourceSegments(block, room);
+        if (between) segments.insert(segments.begin() + 1, *between);
+        return segments;
+    };
+    // The resources' header takes 12 bytes, and the first dataset 10.
+    const std::tuple<const char*, std::vector<Marker>, size_t> cases[] = {
+        {"one segment", spread(block.size()), 3},
+        {"cut inside a dataset", spread(30), 3},
+        {"cut inside the resource's signature", spread(5), 3},
+        {"another marker between", spread(30, Marker{kMarkerComment, BytesOf("c")}), 1},
+        {"an APP13 segment without the head between", spread(30, Marker{kMarkerApp13, BytesOf("c")}), 1},
+    };
+    for (const auto& [name, markers, count] : cases) {
+        ASSERT_TRUE(Read(MakeJpeg(kPicture, {.Markers = markers}), {.Preview = true})) << name;
+        EXPECT_TRUE(std::ranges::equal(Params.IptcInfo.Items(), iptc.Items().first(count))) << name;
+        EXPECT_FALSE(Params.IptcInfo.ListChanged) << name;
+    }
+}
+
 TEST(JpegMessages, HideTheirValues) {
     const std::pair<int, std::string_view> cases[] = {
         {0, "Bogus message code ?"},

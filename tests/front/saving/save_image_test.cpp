@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/metadata/photoshop_resource.h"
 #include "io/image_io.h"
 #include "support/disk_faults.h"
 #include "support/dng.h"
@@ -70,6 +71,23 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     const TImageParams& tiff = ParamsOf("a.tif");
     EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
     EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+}
+
+TEST_F(Saving, KeepsEveryIptcDatasetOfABlockThatFillsTwoSegments) {
+    TIptcList iptc;
+    // The record's version, which only the block of a TIFF file carries.
+    iptc.AddItem(2, 0, Bytes{0, 2});
+    iptc.AddItem(2, 5, AsBytes("Title"));
+    iptc.AddItem(2, 120, Bytes(70000, 'c'));
+    iptc.AddItem(2, 25, AsBytes("key"));
+    const std::vector<TMarkerList::Marker> segments =
+        ResourceSegments(iptc.SaveToBlock(true), kMaxSegmentPayload - kPhotoshopHead.size());
+    ASSERT_EQ(segments.size(), 2U);
+    const fs::path source = Folder.Write("source.jpg", MakeJpeg(Gradient({16, 8}), {.Markers = segments}));
+    for (const auto& [name, first] : {std::pair{"a.tif", 0}, {"a.jpg", 1}}) {
+        ASSERT_TRUE(Save(name, Gradient({16, 8}), {.Source = source})) << name;
+        EXPECT_TRUE(std::ranges::equal(ParamsOf(name).IptcInfo.Items(), iptc.Items().subspan(first))) << name;
+    }
 }
 
 TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {

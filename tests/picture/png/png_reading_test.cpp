@@ -8,6 +8,7 @@
 namespace velk::png_test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 const Bytes kGrayHeader = Ihdr({2, 2}, 8, Gray);
@@ -161,9 +162,27 @@ TEST(PngReading, AppliesGammaToColorsAndPalettesButNotToGrayWithAlpha) {
         {Join({Ihdr({1, 1}, 1, Palette), linear, Chunk("PLTE", {128, 128, 128}), Idat({0, 0})}), 186},
         {Join({Ihdr({1, 1}, 8, GrayAlpha), linear, Idat({0, 128, 255})}), 128},
         {Join({Ihdr({1, 1}, 8, Gray), Gama(0), Idat({0, 128})}), 128},
-        {Join({Ihdr({1, 1}, 8, Gray), Chunk("gAMA", {1}), Idat({0, 128})}), 0},
     };
     for (const auto& [chunks, level] : cases) EXPECT_EQ(Shown(PngFile({chunks})), Solid({1, 1}, MakeGray(level)));
+}
+
+TEST(PngReading, IgnoresAGammaChunkThatHoldsNoNumberAndWritesItBackAsItCame) {
+    const std::pair<Bytes, Bytes> pictures[] = {
+        {Ihdr({1, 1}, 8, Gray), Idat({0, 128})},
+        {Ihdr({1, 1}, 8, Rgb), Idat({0, 128, 64, 32})},
+        {Ihdr({1, 1}, 1, Palette), Join({Chunk("PLTE", {128, 64, 32}), Idat({0, 0})})},
+    };
+    // Read as a number, the first would make the picture black and the others would brighten it.
+    for (const Bytes& data : {Bytes{}, Bytes{1}, Bytes{0x01, 0x86, 0xA0}, Bytes{0, 0x01, 0x86, 0xA0, 0}}) {
+        for (const auto& [header, rest] : pictures) {
+            SCOPED_TRACE(testing::Message() << data.size() << " bytes, colour type " << int{header[17]});
+            const Bytes file = PngFile({header, Chunk("gAMA", data), rest});
+            EXPECT_EQ(Shown(file), Shown(PngFile({header, rest})));
+            TPngPicture copy;
+            Opened(file)->AssignTo(copy);
+            EXPECT_THAT(ChunksOf(Saved(copy)), Contains(ChunkInFile{"gAMA", data}));
+        }
+    }
 }
 
 TEST(PngReading, KeepsLowBytesApartAndDoesNotSaveThem) {

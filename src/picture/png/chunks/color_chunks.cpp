@@ -159,12 +159,14 @@ void TChunktRNS::SetKey(std::initializer_list<uint8_t> samples) {
     CopyBytes(ChunkData, TrnsBytes);
 }
 
-void TChunkgAMA::CopyChunk(const TChunk& source) { SetGammaValue(AsSameClass<TChunkgAMA>(source).GammaValue()); }
+// The data as it stands, so that a copy ignores what its source ignored.
+void TChunkgAMA::CopyChunk(const TChunk& source) { TChunk::CopyChunk(AsSameClass<TChunkgAMA>(source)); }
 
 void TChunkgAMA::ReadChunk(PngLoad& load, uint32_t length) {
     TChunk::ReadChunk(load, length);
+    // Data of another size holds no gamma, and the smallest value in its place would make the picture black.
+    if (ChunkData.size() != sizeof(uint32_t)) return;
     const uint32_t value = GammaValue();
-    SetGammaValue(value);
     if (value == 0) return;
     const double exponent = 1 / (value / kGammaScale * kDisplayGamma);
     for (int level = 0; level <= 255; ++level) {

@@ -58,7 +58,8 @@ public:
     explicit TChunkgAMA(TPngPicture& owner) : TChunk(owner, ChunkName) { SetGammaValue(1); }
 
     void CopyChunk(const TChunk& source) override;
-    // Also builds the owner's gamma tables.
+    // Also builds the owner's gamma tables, unless the data is 0 or no 32-bit number: such a chunk changes nothing
+    // and is written back as it was read.
     void ReadChunk(PngLoad& load, uint32_t length) override;
 
     // The file's gamma times 100000; 1 when the data is not a 32-bit number.
