@@ -77,7 +77,7 @@ bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode)
         case PhotoCd:
         case Photoshop:
         case PaintShopPro: return FirstOf(request, {LoadByPicture});
-        // The sniffer does not know PNG, so whatever it could not name may be one.
+        // PNG has no format id, so whatever has none may be one.
         default: return content == FileFormat::Unknown && FirstOf(request, {LoadPNGFile});
     }
 }
@@ -87,8 +87,10 @@ bool LoadByExtension(LoadRequest& request, FileFormat content, TExtCode extCode)
 bool LoadImageFile(LoadRequest& request) {
     const TExtCode extCode = request.File().ExtCode();
     const TContent& content = request.File().Content();
-    // The second decoder reads only what begins as a JPEG, which a container does not.
-    const auto loadPreview = [&] { return content.HoldsJpegPreview && FirstOf(request, {LoadWithImageIO}); };
+    // A container's preview loads as a JPEG would, once the container's own decoder has failed.
+    const auto loadPreview = [&] {
+        return content.HoldsJpegPreview && LoadByContent(request, FileFormat::Jpeg, extCode);
+    };
     if (!LoadByContent(request, content.Format, extCode) && !LoadByExtension(request, content.Format, extCode) &&
         !loadPreview()) {
         request.Bitmap.Clear();
