@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace velk {
@@ -31,10 +32,15 @@ bool WithinSizeLimit(uint64_t size) {
     return getrlimit(RLIMIT_FSIZE, &limit) != 0 || size <= limit.rlim_cur;
 }
 
+// Linking the descriptor itself (AT_EMPTY_PATH) takes a privilege; the process's own view of its descriptors does not.
+std::string PathOfDescriptor(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
 }  // namespace
 
 File::File(const std::string& path, int flags, unsigned permissions)
-    : descriptor_(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, permissions)) {
+    : File(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, permissions)) {}
+
+File::File(int descriptor) : descriptor_(descriptor) {
     if (descriptor_ < 0) return;
     struct stat status {};
     if (fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -53,6 +59,14 @@ File File::Create(const std::string& path) { return {path, O_RDWR | O_CREAT | O_
 File File::CreateNew(const std::string& path, unsigned permissions) {
     return {path, O_RDWR | O_CREAT | O_EXCL, permissions};
 }
+
+File File::CreateUnnamed(const std::string& folder, unsigned permissions) {
+    File file(folder, O_RDWR | O_TMPFILE, permissions);
+    if (file && faccessat(AT_FDCWD, PathOfDescriptor(file.descriptor_).c_str(), F_OK, 0) != 0) return {};
+    return file;
+}
+
+File File::Duplicate() const { return File(fcntl(descriptor_, F_DUPFD_CLOEXEC, 0)); }
 
 File::File(File&& other) noexcept { *this = std::move(other); }
 
@@ -86,6 +100,10 @@ size_t File::WriteAt(int64_t offset, ByteView bytes) {
     if (count > 0) size_ = std::max<int64_t>(size_, offset + count);
     if (count < bytes.size()) lostData_ = true;
     return count;
+}
+
+bool File::Link(const std::string& path) const {
+    return linkat(AT_FDCWD, PathOfDescriptor(descriptor_).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool File::FlushAndClose() {

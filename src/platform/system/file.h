@@ -21,6 +21,9 @@ public:
     static File Create(const std::string& path);
     // Fails when anything has that name.
     static File CreateNew(const std::string& path, unsigned permissions);
+    // Has no name, and is gone once closed, until Link gives it one. None where the folder's file system keeps no such
+    // files, or where this process could not name one later.
+    static File CreateUnnamed(const std::string& folder, unsigned permissions);
 
     File() = default;
     File(File&& other) noexcept;
@@ -37,11 +40,17 @@ public:
     size_t ReadAt(int64_t offset, ByteSpan buffer) const;
     size_t WriteAt(int64_t offset, ByteView bytes);
 
+    // Another descriptor of the same open file, which keeps the file open when this one is closed.
+    File Duplicate() const;
+    // Names a file that CreateUnnamed made. Fails when anything has that name.
+    [[nodiscard]] bool Link(const std::string& path) const;
+
     // True when everything that was ever written has reached the disk.
     [[nodiscard]] bool FlushAndClose();
 
 private:
     File(const std::string& path, int flags, unsigned permissions);
+    explicit File(int descriptor);
 
     int descriptor_ = -1;
     int64_t size_ = 0;

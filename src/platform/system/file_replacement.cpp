@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <concepts>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace velk {
 namespace {
@@ -33,6 +35,19 @@ std::string WorkName(const fs::path& target, int number) {
     return target.parent_path() / (target.filename().string().substr(0, NAME_MAX - suffix.size()) + suffix);
 }
 
+// Gives the work file the first of its names that nothing has yet, through `claim`, which fails with EEXIST for a name
+// that is taken.
+std::string ClaimWorkName(const std::string& target, std::predicate<const std::string&> auto claim) {
+    for (int number = 0;; ++number) {
+        std::string name = WorkName(target, number);
+        if (name == target) continue;
+        if (claim(name)) return name;
+        if (errno != EEXIST) Fail(target);
+    }
+}
+
+std::string FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+
 void CopyOwnerAndPermissions(const struct stat& from, const File& to) {
     // Only root may give a file away, but any member may set its group. File systems without owners or modes refuse
     // all of this, and have nothing to keep.
@@ -44,22 +59,24 @@ void CopyOwnerAndPermissions(const struct stat& from, const File& to) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path) : target_(FollowLinks(path)) {
+FileReplacement::FileReplacement(const std::string& path, WorkFile kind) : target_(FollowLinks(path)) {
     struct stat old {};
     const bool exists = stat(target_.c_str(), &old) == 0;
     if (exists ? !S_ISREG(old.st_mode) : errno != ENOENT || !fs::path(target_).has_filename()) Fail(path);
 
-    for (int number = 0; !stream_; ++number) {
-        std::string name = WorkName(target_, number);
-        if (name == target_) continue;
-        if (File file = File::CreateNew(name, exists ? File::kPrivatePermissions : File::kUsualPermissions)) {
-            if (exists) CopyOwnerAndPermissions(old, file);
-            workName_ = std::move(name);
-            stream_.emplace(std::move(file));
-        } else if (errno != EEXIST) {
-            Fail(path);
-        }
+    const unsigned permissions = exists ? File::kPrivatePermissions : File::kUsualPermissions;
+    File file = kind == WorkFile::Unnamed ? File::CreateUnnamed(FolderOf(target_), permissions) : File();
+    unnamed_ = file.Duplicate();
+    // Any refusal of an unnamed file leads here too. Where it was more than the file system's lack of them (a folder
+    // that takes no new file, a full disk), the numbered file is refused as well, and that is the failure.
+    if (!unnamed_) {
+        workName_ = ClaimWorkName(target_, [&](const std::string& name) {
+            file = File::CreateNew(name, permissions);
+            return static_cast<bool>(file);
+        });
     }
+    if (exists) CopyOwnerAndPermissions(old, file);
+    stream_.emplace(std::move(file));
 }
 
 FileReplacement::~FileReplacement() {
@@ -68,7 +85,15 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::Commit() {
     RequireNoShortage();
-    if (!stream_->Handle().FlushAndClose() || std::rename(workName_.c_str(), target_.c_str()) != 0) Fail(target_);
+    if (!stream_->Handle().FlushAndClose()) Fail(target_);
+    if (unnamed_) {
+        // A target that is not there yet takes the file's name at once. No call puts an unnamed file in the place of a
+        // named one, so over a target that is there it has a name of its own from here to the rename, and only then.
+        if (unnamed_.Link(target_)) return;
+        if (errno != EEXIST) Fail(target_);
+        workName_ = ClaimWorkName(target_, [&](const std::string& name) { return unnamed_.Link(name); });
+    }
+    if (std::rename(workName_.c_str(), target_.c_str()) != 0) Fail(target_);
     workName_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -7,12 +8,18 @@
 
 namespace velk {
 
-// Replaces a file whole or not at all. The new content goes to a work file beside the target, named like it plus the
-// first number not yet taken. Without a successful Commit the target is untouched and the work file disappears.
-// Permissions stay, and a symbolic link is followed and stays a link. Failures throw EInOutError.
+// Replaces a file whole or not at all. The new content goes to a work file in the target's folder that has no name
+// until Commit: it then takes the target's name when that is free, and otherwise a name of its own just for the rename,
+// so that a process killed at any other moment leaves nothing behind. File systems without unnamed files get a work
+// file named like the target plus the first number not yet taken, from the start. Without a successful Commit the
+// target is untouched and the work file disappears. Permissions stay, and a symbolic link is followed and stays a
+// link. Failures throw EInOutError.
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::string& path);
+    // Numbered is what a file system without unnamed files gets anyway; only tests ask for it.
+    enum class WorkFile : uint8_t { Unnamed, Numbered };
+
+    explicit FileReplacement(const std::string& path, WorkFile kind = WorkFile::Unnamed);
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement();
@@ -22,7 +29,11 @@ public:
 
 private:
     std::string target_;
+    // Empty while the work file has no name.
     std::string workName_;
+    // A second hold on an unnamed work file, so that the stream's can be closed, and its close checked, before the
+    // file has a name. None for a numbered one.
+    File unnamed_;
     std::optional<THandleStream> stream_;
 };
 
