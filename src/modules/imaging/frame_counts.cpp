@@ -1,18 +1,12 @@
 #include "modules/imaging/frame_counts.h"
 
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk::imaging {
 namespace {
 
 using namespace std::string_view_literals;
-
-constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF";
-constexpr uint8_t kMarkerPrefix = 0xFF;
-constexpr uint8_t kTemporary = 0x01, kFirstRestart = 0xD0, kStartOfImage = 0xD8;
-constexpr uint8_t kEndOfImage = 0xD9, kStartOfScan = 0xDA;
-constexpr uint8_t kFirstFrame = 0xC0, kLastFrame = 0xCF;
-constexpr uint8_t kHuffmanTables = 0xC4, kExtension = 0xC8, kArithmeticTables = 0xCC;
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 constexpr std::string_view kPngHeaderChunk = "\0\0\0\x0DIHDR"sv;  // Its length and name.
@@ -34,11 +28,8 @@ uint8_t NextJpegMarker(StreamReader& in) {
     }
 }
 
-bool HasSegment(uint8_t marker) { return marker != kTemporary && (marker < kFirstRestart || marker > kStartOfImage); }
-
-bool StartsFrame(uint8_t marker) {
-    return marker >= kFirstFrame && marker <= kLastFrame && marker != kHuffmanTables && marker != kExtension &&
-           marker != kArithmeticTables;
+bool HasSegment(uint8_t marker) {
+    return marker != kMarkerTemporary && (marker < kMarkerFirstRestart || marker > kMarkerStartOfImage);
 }
 
 uint64_t GifColorTableBytes(uint8_t flags) { return (flags & 0x80) != 0 ? 3u << ((flags & 7) + 1) : 0; }
@@ -53,8 +44,8 @@ bool IsJpeg(ByteView head) { return StartsWith(head, kJpegSignature); }
 
 int CountJpegFrames(TStream& stream) {
     StreamReader in(stream);
-    for (uint8_t marker = NextJpegMarker(in); !StartsFrame(marker); marker = NextJpegMarker(in)) {
-        Require(marker != kStartOfScan && marker != kEndOfImage, "JPEG without a frame header");
+    for (uint8_t marker = NextJpegMarker(in); !IsFrameMarker(marker); marker = NextJpegMarker(in)) {
+        Require(marker != kMarkerStartOfScan && marker != kMarkerEndOfImage, "JPEG without a frame header");
         if (HasSegment(marker)) in.Skip(std::max(in.U16BE(), uint16_t{2}) - 2);
     }
     const struct {
