@@ -1,5 +1,6 @@
 #include "modules/imaging/frame_counts.h"
 
+#include "platform/formats/signatures.h"
 #include "platform/jpeg/marker_codes.h"
 #include "platform/streams/stream_reader.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 constexpr std::string_view kPngHeaderChunk = "\0\0\0\x0DIHDR"sv;  // Its length and name.
 constexpr uint8_t kMostPngBits = 16;
 
@@ -16,7 +16,8 @@ constexpr size_t kGifScreenFlagsOffset = 10;
 constexpr uint8_t kGifExtension = '!', kGifImage = ',', kGifTrailer = ';';
 constexpr size_t kGifImagePlaceSize = 8;
 
-constexpr std::string_view kIconSignature = "\0\0\1\0"sv;
+// The reserved zero and the kind.
+constexpr size_t kIconSignatureSize = 2 * sizeof(uint16_t);
 constexpr size_t kIconLooksSize = 8;
 
 // Decoders pass over stray bytes between segments, and cameras do leave some.
@@ -70,7 +71,11 @@ int CountPngFrames(TStream& stream) {
     return 1;
 }
 
-bool IsGif(ByteView head) { return StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a"); }
+bool IsGif(ByteView head) {
+    if (!StartsWith(head, kGifSignature)) return false;
+    const ByteView version = head.subspan(kGifSignature.size());
+    return std::ranges::any_of(kGifVersions, [&](std::string_view known) { return StartsWith(version, known); });
+}
 
 int CountGifFrames(TStream& stream) {
     StreamReader in(stream);
@@ -96,12 +101,16 @@ int CountGifFrames(TStream& stream) {
     return count;
 }
 
-bool IsIcon(ByteView head) { return StartsWith(head, kIconSignature); }
+bool IsIcon(ByteView head) {
+    if (head.size() < kIconSignatureSize) return false;
+    ByteReader in(head);
+    return in.U16LE() == 0 && IconKind{in.U16LE()} == IconKind::Icon;
+}
 
 int CountIconFrames(TStream& stream) {
     const int64_t fileSize = stream.GetSize();
     StreamReader in(stream);
-    in.Skip(kIconSignature.size());
+    in.Skip(kIconSignatureSize);
     const int count = in.U16LE();
     // So short a signature also begins other files, which the directory gives away.
     for (int i = 0; i < count; ++i) {
