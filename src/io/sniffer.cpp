@@ -1,11 +1,10 @@
 #include "io/sniffer.h"
 
 #include "codecs/bmp/icon_reader.h"
-#include "codecs/bmp/metafile_probes.h"
-#include "codecs/bmp/portable_maps.h"
 #include "codecs/jpeg/jpeg_metadata.h"
 #include "codecs/pcx/dcx.h"
 #include "codecs/pcx/pcx_format.h"
+#include "codecs/portable_maps/portable_maps.h"
 #include "codecs/targa/targa_reader.h"
 #include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
@@ -14,6 +13,7 @@
 #include "platform/formats/signatures.h"
 #include "platform/graphics/dib_header.h"
 #include "platform/jpeg/marker_codes.h"
+#include "platform/metafile/metafile_probes.h"
 
 namespace velk {
 namespace {
