@@ -27,9 +27,10 @@ constexpr BuiltInFormat kBuiltInFormats[] = {
     {FileFormat::Photoshop, "Photoshop PSD", "PSD"},
 };
 
-// An internal format's procedures only say what it can do.
+// An internal format's procedures only say what it can do, for TImageIO never calls them.
 void ReadNothing(TStream&, TImageContainer&, TImageParams&, bool, TProgressRecord&) {}
 void WriteNothing(TStream&, TImageContainer&, TImageParams&, TProgressRecord&) {}
+// The sniffer offers every entry the content that its own tests do not know, and these decline it.
 bool RecogniseNothing(TStream&, FileFormat) { return false; }
 
 // Made on first use, since start-up runs from another file's static initialisation.

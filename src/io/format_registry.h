@@ -13,7 +13,7 @@ struct TFileFormatInfo {
     std::string FullName;
     // In upper case, without dots, separated by semicolons.
     std::string Extensions;
-    // TImageIO has a road of its own for the format, and does not call the procedures below.
+    // TImageIO deals with the format itself, if at all, and never calls the procedures below.
     bool InternalFormat = false;
     void (*ReadProc)(TStream&, TImageContainer&, TImageParams&, bool preview, TProgressRecord&) = nullptr;
     void (*WriteProc)(TStream&, TImageContainer&, TImageParams&, TProgressRecord&) = nullptr;

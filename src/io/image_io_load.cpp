@@ -201,9 +201,10 @@ void TImageIO::ReadParams(FileFormat fileType, const std::function<TStream&()>& 
                     .Progress = progress,
                     .Preview = true};
         const TFileFormatInfo* entry = FileFormatById(fileType);
+        // Nothing is read of a metafile, a Photoshop file or headerless pixels.
         if (const Road road = RoadOf(fileType); road.Read && !road.Has(kPixelsOnly)) {
             road.Read(job);
-        } else if (entry != nullptr && entry->ReadProc != nullptr) {
+        } else if (entry != nullptr && !entry->InternalFormat && entry->ReadProc != nullptr) {
             entry->ReadProc(job.Stream, job.Bitmap, Params, true, progress);
         }
     } catch (const std::exception&) {

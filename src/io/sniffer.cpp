@@ -1,17 +1,19 @@
 #include "io/sniffer.h"
 
 #include "codecs/bmp/icon_reader.h"
-#include "codecs/bmp/metafile_probes.h"
-#include "codecs/bmp/portable_maps.h"
 #include "codecs/jpeg/jpeg_metadata.h"
 #include "codecs/pcx/dcx.h"
 #include "codecs/pcx/pcx_format.h"
+#include "codecs/portable_maps/portable_maps.h"
 #include "codecs/targa/targa_reader.h"
 #include "codecs/tiff/tiff_probes.h"
 #include "core/streams/buffered_streams.h"
 #include "core/streams/wide_file_stream.h"
 #include "io/format_registry.h"
-#include "picture/png/png_picture.h"
+#include "platform/formats/signatures.h"
+#include "platform/graphics/dib_header.h"
+#include "platform/jpeg/marker_codes.h"
+#include "platform/metafile/metafile_probes.h"
 
 namespace velk {
 namespace {
@@ -55,9 +57,9 @@ struct Probe {
 // The first match wins.
 constexpr Probe kProbes[] = {
     {FileFormat::Jpeg, [](TStream& s) { return HasSignature(s, "JFIF\0"sv, 12); }},
-    {FileFormat::Gif, [](TStream& s) { return HasSignature(s, "GIF", 13); }},
+    {FileFormat::Gif, [](TStream& s) { return HasSignature(s, kGifSignature, 13); }},
     {FileFormat::Pcx, [](TStream& s) { return HasSignature(s, "PCX2\0"sv, 12) || HasSignature(s, "PCX\0"sv, 4); }},
-    {FileFormat::Bmp, [](TStream& s) { return HasSignature(s, "BM", 14); }},
+    {FileFormat::Bmp, [](TStream& s) { return HasSignature(s, kBmpSignature, 14); }},
     {FileFormat::Pcx, HasPcxHeader},
     {FileFormat::Tiff, [](TStream& s) { return HasSignature(s, "TIFF\0"sv, 12); }},
     {FileFormat::Tiff, [](TStream& s) { return IsTIFFStream(s) && !IsRawTIFFStream(s); }},
@@ -97,7 +99,7 @@ TContent IdentifyStream(TStream& stream) {
         return TContent{
             .Format = format,
             .HoldsJpegPreview = format == FileFormat::Unknown && IsPreviewContainer(head) && HoldsJpegNearStart(head),
-            .StartsAsJpeg = HasSignature(head, "\xFF\xD8"),
+            .StartsAsJpeg = HasSignature(head, kJpegStartOfImage),
             .StartsAsPng = HasSignature(head, kPngSignature),
         };
     });

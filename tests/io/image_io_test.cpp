@@ -6,6 +6,7 @@
 #include "support/containers.h"
 #include "support/files.h"
 #include "support/jpeg_files.h"
+#include "support/metafiles.h"
 
 namespace velk {
 namespace {
@@ -52,6 +53,7 @@ TEST_F(ImageIO, ReadsParametersWithoutThrowing) {
         {Folder.Write("whole", MakeJpeg(kPicture)).u16string(), FileFormat::Jpeg, false},
         {Folder.Write("cut", CutTo(50, MakeJpeg(kPicture))).u16string(), FileFormat::Unknown, true},
         {Folder.Write("no reader", AsBytes("\xFF\x4F\xFF\x51")).u16string(), FileFormat::Jpeg2000CodeStream, false},
+        {Folder.Write("no header read", EmfFile({4, 4}, {})).u16string(), FileFormat::Emf, false},
         {u"missing", FileFormat::Unknown, true},
     };
     for (const auto& [name, fileType, aborting] : cases) {
@@ -61,7 +63,7 @@ TEST_F(ImageIO, ReadsParametersWithoutThrowing) {
         EXPECT_EQ(IO.Aborting, aborting);
     }
     EXPECT_TRUE(IO.Container->IsEmpty());
-    EXPECT_EQ(Finished, 4);
+    EXPECT_EQ(Finished, 5);
 }
 
 TEST_F(ImageIO, BlockHeadersLetPicturesFollowEachOther) {

@@ -3,6 +3,7 @@
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_reader.h"
 #include "core/util/bits.h"
+#include "platform/formats/signatures.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
@@ -14,7 +15,7 @@ constexpr size_t kDirectoryHeaderSize = 6, kEntrySize = 16;
 constexpr uint32_t kLongestInfoHeader = 124;
 constexpr int kLargestTrustedHeaderSide = 2047;
 
-enum class Kind : uint16_t { Icon = 1, Cursor = 2 };
+using Kind = IconKind;
 
 struct DirectoryHeader {
     uint16_t Reserved;

@@ -3,6 +3,7 @@
 #include "codecs/gif/gif_format.h"
 #include "codecs/reading.h"
 #include "core/params/settings.h"
+#include "platform/formats/signatures.h"
 
 namespace velk {
 namespace {

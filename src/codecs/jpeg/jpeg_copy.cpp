@@ -4,18 +4,17 @@
 #include "core/streams/buffered_streams.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
-
-constexpr uint8_t kTemporary = 0x01;
 
 // A marker with its segment, or else (code 0) the bytes up to the next prefix.
 struct Piece {
     ByteView Data;
     uint8_t Code = 0;
 
-    bool IsUnknownMarker() const { return Code > kTemporary && Code < kMarkerFirstFrame; }
+    bool IsUnknownMarker() const { return Code > kMarkerTemporary && Code < kMarkerFirstFrame; }
     bool IsExif() const { return Code == kMarkerApp1 && StartsWith(Data.subspan(kSegmentHeadSize), "Exif"); }
 };
 

@@ -3,6 +3,7 @@
 #include <jerror.h>
 
 #include "platform/jpeg/jpeg_cost.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
@@ -39,7 +40,7 @@ void JpegResetErrorMgr(j_common_ptr jpeg) {
 JpegSourceMgr& SourceOf(j_decompress_ptr jpeg) { return *static_cast<JpegSourceMgr*>(jpeg->src); }
 
 boolean FillInputBuffer(j_decompress_ptr jpeg) {
-    static constexpr uint8_t kEndOfImage[] = {0xFF, JPEG_EOI};
+    static constexpr uint8_t kEndOfImage[] = {kMarkerPrefix, kMarkerEndOfImage};
     JpegSourceMgr& source = SourceOf(jpeg);
     const size_t wanted = jpeg->input_scan_number == 0 ? kHeaderReadSize : kBufferSize;
     ByteView data(source.Buffer.get(), source.Stream->Read({source.Buffer.get(), wanted}));

@@ -7,13 +7,12 @@
 #include "core/metadata/xmp.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/numbers.h"
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk {
 namespace {
 
-// The start of the picture and the prefix of the marker after it.
-constexpr std::string_view kPictureStart = "\xFF\xD8\xFF";
 constexpr size_t kStartPositions = 150;
 
 constexpr bool HasNoSegment(uint8_t code) {
@@ -21,13 +20,8 @@ constexpr bool HasNoSegment(uint8_t code) {
            code == kMarkerPrefix;
 }
 
-// A frame header or the end of the picture: no profile comes after either. Of the codes from the first frame to the
-// restarts, only these three start no frame.
-constexpr bool EndsTheSearch(uint8_t code) {
-    constexpr uint8_t kHuffmanTables = 0xC4, kExtension = 0xC8, kArithmeticTables = 0xCC;
-    return code == kMarkerEndOfImage ||
-           (code < kMarkerFirstRestart && code != kHuffmanTables && code != kExtension && code != kArithmeticTables);
-}
+// A frame header or the end of the picture: no profile comes after either.
+constexpr bool EndsTheSearch(uint8_t code) { return code == kMarkerEndOfImage || IsFrameMarker(code); }
 
 std::map<uint8_t, Bytes> CollectIccChunks(StreamReader in) {
     std::map<uint8_t, Bytes> chunks;
@@ -75,8 +69,8 @@ void SettleResolution(TImageParams& params) {
 }  // namespace
 
 std::optional<int64_t> JpegFindSOI(TStream& stream) {
-    const Bytes head = stream.Peek(kStartPositions + kPictureStart.size() - 1);
-    const size_t offset = AsText(head).find(kPictureStart);
+    const Bytes head = stream.Peek(kStartPositions + kJpegSignature.size() - 1);
+    const size_t offset = AsText(head).find(kJpegSignature);
     if (offset == std::string_view::npos) return std::nullopt;
     return stream.GetPosition() + offset;
 }

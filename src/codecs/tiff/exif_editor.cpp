@@ -2,6 +2,7 @@
 
 #include "codecs/jpeg/jpeg_copy.h"
 #include "platform/base/byte_writer.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
@@ -24,11 +25,11 @@ bool HoldsJpeg(const TTIFFDirectory& page) {
 
 // A stated length that is too large would reach into other data, so after the picture's end only padding counts.
 size_t TrustedLength(ByteView stated) {
-    if (!StartsWith(stated, "\xFF\xD8")) return 0;
+    if (!StartsWith(stated, kJpegStartOfImage)) return 0;
     TMemoryViewStream stream(stated);
     const size_t used = JpegStreamLength(stream);
     const bool isPadded =
-        std::ranges::all_of(stated.subspan(used), [](uint8_t byte) { return byte == 0 || byte == 0xFF; });
+        std::ranges::all_of(stated.subspan(used), [](uint8_t byte) { return byte == 0 || byte == kMarkerPrefix; });
     return isPadded ? stated.size() : used;
 }
 

@@ -11,7 +11,6 @@
 namespace velk {
 namespace {
 
-constexpr std::string_view kLittleEndianMark = "II";
 constexpr uint32_t kPositionDenominator = 10000;
 constexpr int kByteToWord = 257;
 
@@ -30,13 +29,13 @@ T ReadNumber(TStream& stream) {
 }
 
 Link StartFile(TStream& stream) {
-    stream.WriteBuffer(ByteWriter().Text(kLittleEndianMark).U16LE(kTiffMagic).U32LE(0).View());
+    stream.WriteBuffer(ByteWriter().Text(kTiffLittleEndian).U16LE(kTiffMagic).U32LE(0).View());
     return {.Position = stream.GetPosition() - int64_t{sizeof(uint32_t)}};
 }
 
 // Stricter than the reader's walk: a page must not be hung on a broken chain.
 Link FindLink(TStream& stream, int pageIndex) {
-    Require(StartsWith(stream.ReadAtMost(kTiffHeaderSize - sizeof(uint32_t)), kLittleEndianMark),
+    Require(StartsWith(stream.ReadAtMost(kTiffHeaderSize - sizeof(uint32_t)), kTiffLittleEndian),
             "not a little-endian TIFF file");
     Link link;
     std::unordered_set<uint32_t> visited;

@@ -3,29 +3,9 @@
 #include <optional>
 
 #include "platform/base/bytes.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
-
-// Every JPEG marker is this byte followed by its code.
-inline constexpr uint8_t kMarkerPrefix = 0xFF;
-
-// The second byte of a JPEG marker.
-inline constexpr uint8_t kMarkerFirstFrame = 0xC0;
-inline constexpr uint8_t kMarkerFirstRestart = 0xD0;
-inline constexpr uint8_t kMarkerStartOfImage = 0xD8;
-inline constexpr uint8_t kMarkerEndOfImage = 0xD9;
-inline constexpr uint8_t kMarkerApp0 = 0xE0;
-inline constexpr uint8_t kMarkerApp1 = 0xE1;
-inline constexpr uint8_t kMarkerApp2 = 0xE2;
-inline constexpr uint8_t kMarkerApp13 = 0xED;
-inline constexpr uint8_t kMarkerApp14 = 0xEE;
-inline constexpr uint8_t kMarkerApp15 = 0xEF;
-inline constexpr uint8_t kMarkerComment = 0xFE;
-
-// A segment's 16-bit length counts itself too.
-inline constexpr size_t kMaxSegmentPayload = 65533;
-// The prefix, the code and the length, before a segment's payload.
-inline constexpr size_t kSegmentHeadSize = 4;
 
 bool IsExifBlock(ByteView payload);
 

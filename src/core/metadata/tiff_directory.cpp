@@ -54,11 +54,11 @@ Bytes TTIFFDirectory::ValueOf(const TiffEntry& entry, uint64_t limit) const {
 
 std::optional<TiffHeader> TIFFReadHeader(TStream& stream) {
     std::array<uint8_t, kTiffHeaderSize> bytes{};
-    if (stream.Read(bytes) != bytes.size() || !(StartsWith(bytes, "II") || StartsWith(bytes, "MM")))
-        return std::nullopt;
-    const ByteOrder order = bytes[0] == 'I' ? ByteOrder::Little : ByteOrder::Big;
+    if (stream.Read(bytes) != bytes.size()) return std::nullopt;
+    const std::optional<TiffSignature> signature = ReadTiffSignature(bytes);
+    if (!signature) return std::nullopt;
     // The magic number is passed over: makers of cameras put their own there.
-    return TiffHeader{order, ByteReader(bytes).At(4).Read<uint32_t>(order)};
+    return TiffHeader{signature->Order, ByteReader(bytes).At(4).Read<uint32_t>(signature->Order)};
 }
 
 TTIFFDirectory TIFFLoadDirectory(const TiffSource& source, uint64_t offset) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/formats/signatures.h"
+
 // The numbers of the TIFF structure, which EXIF blocks and maker notes share with TIFF files.
 namespace velk {
 
@@ -11,7 +13,6 @@ inline constexpr size_t kTiffHeaderSize = 8;
 inline constexpr size_t kTiffEntrySize = 12;
 // A value of up to so many bytes stands in its entry; a longer one stands at the offset that the entry gives.
 inline constexpr size_t kTiffInlineSize = 4;
-inline constexpr uint16_t kTiffMagic = 42;
 
 enum class TiffType : uint16_t {
     Byte = 1,

@@ -16,10 +16,10 @@ constexpr int kUpright = 1;
 constexpr TSize kExifThumbnailBox{160, 160};
 
 struct Depth {
-    int BitsPerSample, SamplesPerPixel, IconBits;
+    int BitsPerSample, SamplesPerPixel;
 };
-constexpr Depth kDepths[] = {{1, 1, 1}, {2, 1, 2}, {4, 1, 4}, {8, 1, 8}, {8, 2, 24}};
-constexpr Depth kTrueColor{8, 3, 24};
+constexpr Depth kDepths[] = {{1, 1}, {2, 1}, {4, 1}, {8, 1}, {8, 2}};
+constexpr Depth kTrueColor{8, 3};
 
 constexpr int kAutomaticCompression = -1;
 constexpr TTiffCompression kCompressions[] = {TTiffCompression::None,
@@ -29,9 +29,6 @@ constexpr TTiffCompression kCompressions[] = {TTiffCompression::None,
                                               TTiffCompression::Group4,
                                               TTiffCompression::Lzw,
                                               TTiffCompression::PackBits};
-
-constexpr int kIconSides[] = {64, 48, 32, 24};
-constexpr int kSmallestIconSide = 16;
 
 // The writers read the usual 24-bit picture where it lies. Any other they may have to convert, so they get a copy.
 void HandOver(TBitmap& bitmap, TImageIO& io) {
@@ -46,7 +43,6 @@ void ApplyColorDepth(int colorDepth, TImageParams& params) {
     const Depth depth = colorDepth >= 0 && colorDepth < std::ssize(kDepths) ? kDepths[colorDepth] : kTrueColor;
     params.BitsPerSample = depth.BitsPerSample;
     params.SamplesPerPixel = depth.SamplesPerPixel;
-    params.IcoBitCounts[0] = depth.IconBits;
 }
 
 void ApplyTiffCompression(int quality, bool hasSource, TImageParams& params) {
@@ -55,12 +51,6 @@ void ApplyTiffCompression(int quality, bool hasSource, TImageParams& params) {
     } else if (quality == kAutomaticCompression && !hasSource) {
         params.TiffCompression = TTiffCompression::Lzw;
     }
-}
-
-TSize IconSizeFor(TSize picture) {
-    for (const int side : kIconSides)
-        if (side <= std::min(picture.Width, picture.Height)) return {side, side};
-    return {kSmallestIconSide, kSmallestIconSide};
 }
 
 void TakeShootingData(const RawExifInfo& info, TSize picture, TImageParams& params) {
@@ -137,10 +127,9 @@ bool SaveWithImageIO(const SaveRequest& request, TExtCode code) {
     params.GifTransparent = false;
     ApplyColorDepth(request.ColorDepth, params);
     if (code == TExtCode::Tiff) ApplyTiffCompression(request.Quality, hasSource, params);
-    if (code == TExtCode::Icon) params.IcoSizes[0] = IconSizeFor(request.Bitmap.GetSize());
 
     HandOver(request.Bitmap, io);
-    // A writer starts by clearing the flag, so it stays set for a format that has none.
+    // A writer starts by clearing the flag, so it stays set when none gets to run.
     io.Aborting = true;
     io.SaveToFile(request.FileName);
     return !io.Aborting;

@@ -9,6 +9,7 @@ namespace velk {
 // Without chroma subsampling and at 96 DPI, whatever depth and resolution the request names.
 bool SaveJpegWithExif(const SaveRequest& request);
 
+// For a name whose extension TImageIO has a writer for.
 bool SaveWithImageIO(const SaveRequest& request, TExtCode code);
 
 }  // namespace velk

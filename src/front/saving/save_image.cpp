@@ -53,9 +53,10 @@ bool SaveByExtension(const SaveRequest& request) {
         case Pcx:
         case Tiff:
         case PortableMap:
+        case Dcx: return SaveWithImageIO(request, code);
+        // Read, but written by nothing; a save that writes no file is no success.
         case Wbmp:
-        case Dcx:
-        case Icon: return SaveWithImageIO(request, code);
+        case Icon:
         default: return false;
     }
 }

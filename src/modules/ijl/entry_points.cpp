@@ -4,6 +4,7 @@
 
 #include "modules/ijl/ijl_contract.h"
 #include "modules/ijl/jpeg_file.h"
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/handle_stream.h"
 
 namespace velk {
@@ -25,7 +26,7 @@ std::optional<unsigned> ReductionOf(IjlMode mode) {
 bool StartsLikeJpeg(const File& file) {
     std::array<uint8_t, 2> head{};
     file.ReadAt(0, head);
-    return StartsWith(head, "\xFF\xD8");
+    return StartsWith(head, kJpegStartOfImage);
 }
 
 IjlStatus Decode(JpegFile& jpeg, unsigned reduction, const JPEG_CORE_PROPERTIES& target) {

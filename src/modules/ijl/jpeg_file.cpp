@@ -1,12 +1,13 @@
 #include "modules/ijl/jpeg_file.h"
 
 #include "platform/jpeg/jpeg_cost.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
 
 constexpr size_t kChunkSize = 32768;
-constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+constexpr JOCTET kEndOfImage[] = {kMarkerPrefix, kMarkerEndOfImage};
 
 // The first decoder may have spent a whole allowance on the file before it gave up.
 constexpr uint64_t kShareOfAllowance = 3;

@@ -1,5 +1,7 @@
 #include "modules/imaging/frame_counts.h"
 
+#include "platform/formats/signatures.h"
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/stream_reader.h"
 
 namespace velk::imaging {
@@ -7,14 +9,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF";
-constexpr uint8_t kMarkerPrefix = 0xFF;
-constexpr uint8_t kTemporary = 0x01, kFirstRestart = 0xD0, kStartOfImage = 0xD8;
-constexpr uint8_t kEndOfImage = 0xD9, kStartOfScan = 0xDA;
-constexpr uint8_t kFirstFrame = 0xC0, kLastFrame = 0xCF;
-constexpr uint8_t kHuffmanTables = 0xC4, kExtension = 0xC8, kArithmeticTables = 0xCC;
-
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 constexpr std::string_view kPngHeaderChunk = "\0\0\0\x0DIHDR"sv;  // Its length and name.
 constexpr uint8_t kMostPngBits = 16;
 
@@ -22,7 +16,8 @@ constexpr size_t kGifScreenFlagsOffset = 10;
 constexpr uint8_t kGifExtension = '!', kGifImage = ',', kGifTrailer = ';';
 constexpr size_t kGifImagePlaceSize = 8;
 
-constexpr std::string_view kIconSignature = "\0\0\1\0"sv;
+// The reserved zero and the kind.
+constexpr size_t kIconSignatureSize = 2 * sizeof(uint16_t);
 constexpr size_t kIconLooksSize = 8;
 
 // Decoders pass over stray bytes between segments, and cameras do leave some.
@@ -34,11 +29,8 @@ uint8_t NextJpegMarker(StreamReader& in) {
     }
 }
 
-bool HasSegment(uint8_t marker) { return marker != kTemporary && (marker < kFirstRestart || marker > kStartOfImage); }
-
-bool StartsFrame(uint8_t marker) {
-    return marker >= kFirstFrame && marker <= kLastFrame && marker != kHuffmanTables && marker != kExtension &&
-           marker != kArithmeticTables;
+bool HasSegment(uint8_t marker) {
+    return marker != kMarkerTemporary && (marker < kMarkerFirstRestart || marker > kMarkerStartOfImage);
 }
 
 uint64_t GifColorTableBytes(uint8_t flags) { return (flags & 0x80) != 0 ? 3u << ((flags & 7) + 1) : 0; }
@@ -53,8 +45,8 @@ bool IsJpeg(ByteView head) { return StartsWith(head, kJpegSignature); }
 
 int CountJpegFrames(TStream& stream) {
     StreamReader in(stream);
-    for (uint8_t marker = NextJpegMarker(in); !StartsFrame(marker); marker = NextJpegMarker(in)) {
-        Require(marker != kStartOfScan && marker != kEndOfImage, "JPEG without a frame header");
+    for (uint8_t marker = NextJpegMarker(in); !IsFrameMarker(marker); marker = NextJpegMarker(in)) {
+        Require(marker != kMarkerStartOfScan && marker != kMarkerEndOfImage, "JPEG without a frame header");
         if (HasSegment(marker)) in.Skip(std::max(in.U16BE(), uint16_t{2}) - 2);
     }
     const struct {
@@ -79,7 +71,11 @@ int CountPngFrames(TStream& stream) {
     return 1;
 }
 
-bool IsGif(ByteView head) { return StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a"); }
+bool IsGif(ByteView head) {
+    if (!StartsWith(head, kGifSignature)) return false;
+    const ByteView version = head.subspan(kGifSignature.size());
+    return std::ranges::any_of(kGifVersions, [&](std::string_view known) { return StartsWith(version, known); });
+}
 
 int CountGifFrames(TStream& stream) {
     StreamReader in(stream);
@@ -105,12 +101,16 @@ int CountGifFrames(TStream& stream) {
     return count;
 }
 
-bool IsIcon(ByteView head) { return StartsWith(head, kIconSignature); }
+bool IsIcon(ByteView head) {
+    if (head.size() < kIconSignatureSize) return false;
+    ByteReader in(head);
+    return in.U16LE() == 0 && IconKind{in.U16LE()} == IconKind::Icon;
+}
 
 int CountIconFrames(TStream& stream) {
     const int64_t fileSize = stream.GetSize();
     StreamReader in(stream);
-    in.Skip(kIconSignature.size());
+    in.Skip(kIconSignatureSize);
     const int count = in.U16LE();
     // So short a signature also begins other files, which the directory gives away.
     for (int i = 0; i < count; ++i) {

@@ -1,17 +1,19 @@
 #include "modules/raw/dng_tiles.h"
 
 #include "platform/base/byte_reader.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
 
-constexpr uint16_t kStartOfImage = 0xFFD8;
-constexpr uint16_t kFirstFrameMarker = 0xFFC0;
-constexpr uint16_t kLastFrameMarker = 0xFFC3;
-constexpr uint16_t kStartOfScan = 0xFFDA;
+constexpr uint16_t kStartOfImage = MarkerWord(kMarkerStartOfImage);
+// The frames coded with Huffman tables, from baseline to lossless.
+constexpr uint16_t kFirstFrameMarker = MarkerWord(kMarkerFirstFrame);
+constexpr uint16_t kLastFrameMarker = MarkerWord(kMarkerLosslessFrame);
+constexpr uint16_t kStartOfScan = MarkerWord(kMarkerStartOfScan);
 constexpr int kMaxSegments = 32;
 // Marker and length, then in a frame header: precision, height, width and channels.
-constexpr size_t kSegmentHeadSize = 10;
+constexpr size_t kSegmentPeekSize = 10;
 
 // Setting up a tile costs far more than its header's bytes, and tiles may share one header.
 constexpr uint64_t kFreeTiles = 1024;
@@ -22,7 +24,7 @@ uint64_t CountJpegSamples(TStream& file, int64_t offset) {
     Require(ByteReader(file.ReadAtMost(sizeof kStartOfImage)).U16BE() == kStartOfImage, "a tile is missing");
     uint64_t samples = 0;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
-        const Bytes head = file.Peek(kSegmentHeadSize);
+        const Bytes head = file.Peek(kSegmentPeekSize);
         ByteReader in(head);
         const uint16_t marker = in.U16BE();
         if (marker == kStartOfScan) return samples;

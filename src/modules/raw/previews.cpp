@@ -4,19 +4,19 @@
 
 #include "platform/base/byte_reader.h"
 #include "platform/jpeg/jpeg_cost.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 
 RawPreviewKind CopyJpegPreview(TStream& file, int64_t offset, uint64_t length, TStream& output) {
-    constexpr std::string_view kStartOfImage = "\xFF\xD8";
     // One load may come back to the preview for each way of showing the file that fails.
     constexpr uint64_t kShareOfAllowance = 6;
     file.SetPosition(offset);
     Bytes jpeg = file.ReadAtMost(length);
-    Require(jpeg.size() > kStartOfImage.size(), "the preview is missing");
+    Require(jpeg.size() > kJpegStartOfImage.size(), "the preview is missing");
     Require(JpegCost(jpeg) <= JpegAllowance(file.GetSize()) / kShareOfAllowance, "the preview costs too much");
     // Minolta's cameras store something else in the first byte.
-    CopyBytes(AsBytes(kStartOfImage), jpeg);
+    CopyBytes(AsBytes(kJpegStartOfImage), jpeg);
     output.WriteBuffer(jpeg);
     return RawPreviewKind::Jpeg;
 }

@@ -1,6 +1,7 @@
 #include "modules/raw/tiff_screen.h"
 
 #include "platform/base/byte_reader.h"
+#include "platform/formats/signatures.h"
 
 namespace velk {
 namespace {
@@ -9,8 +10,6 @@ constexpr size_t kHeadSize = 32;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kEntrySize = 12;
 constexpr size_t kValueOffset = 8;
-constexpr uint16_t kTiffMagic = 42;
-constexpr uint16_t kBigTiffMagic = 43;
 
 constexpr uint16_t kTagPhotometric = 262;
 constexpr uint16_t kTagMake = 271;
@@ -49,15 +48,14 @@ TiffVerdict ScreenTiff(TStream& file) {
     file.SetPosition(0);
     const Bytes head = file.ReadAtMost(kHeadSize);
     if (head.size() < kHeadSize) return TiffVerdict::Ordinary;
-    if (!StartsWith(head, "II") && !StartsWith(head, "MM")) return TiffVerdict::MayBeRaw;
+    const std::optional<TiffSignature> signature = ReadTiffSignature(head);
+    if (!signature) return TiffVerdict::MayBeRaw;
 
-    const ByteOrder order = head[0] == 'I' ? ByteOrder::Little : ByteOrder::Big;
-    ByteReader header = ByteReader(head).At(2);
-    const auto magic = header.Read<uint16_t>(order);
+    const auto [order, magic] = *signature;
     if (magic == kBigTiffMagic) return TiffVerdict::Ordinary;
     if (magic != kTiffMagic || HasRawSignature(AsText(head).substr(kHeaderSize))) return TiffVerdict::MayBeRaw;
 
-    file.SetPosition(header.Read<uint32_t>(order));
+    file.SetPosition(ByteReader(head).At(4).Read<uint32_t>(order));
     const Bytes count = file.ReadAtMost(sizeof(uint16_t));
     if (count.size() < sizeof(uint16_t)) return TiffVerdict::Ordinary;
     const Bytes entries = file.ReadAtMost(ByteReader(count).Read<uint16_t>(order) * kEntrySize);

@@ -3,6 +3,7 @@
 #include "core/streams/wide_file_stream.h"
 #include "picture/png/chunks/image_data_chunk.h"
 #include "picture/png/chunks/registry.h"
+#include "platform/formats/signatures.h"
 #include "platform/graphics/picture.h"
 
 namespace velk {

@@ -8,8 +8,6 @@
 
 namespace velk {
 
-inline constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
-
 enum class PngTransparency : uint8_t { None, SingleColor, Partial };
 
 // A PNG picture as the list of its chunks; the first is the header, which holds the pixels. Failures throw the

@@ -2,14 +2,15 @@
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/numbers.h"
+#include "platform/jpeg/marker_codes.h"
 
 namespace velk {
 namespace {
 
-constexpr uint8_t kFrameMarkers[] = {0xC0, 0xC1, 0xC2, 0xC9, 0xCA};
-constexpr uint8_t kSequentialArithmeticFrame = 0xC9;
+constexpr uint8_t kFrameMarkers[] = {kMarkerFirstFrame, kMarkerExtendedFrame, kMarkerProgressiveFrame,
+                                     kMarkerArithmeticFrame, kMarkerProgressiveArithmeticFrame};
+// In the code of a frame marker.
 constexpr uint8_t kProgressiveBit = 2;
-constexpr uint8_t kStartOfScan = 0xDA;
 constexpr size_t kFrameHeaderSize = 8, kScanHeaderSize = 6;
 constexpr uint64_t kBlockSide = 8, kCoefficients = 64;
 constexpr unsigned kMostChannels = 10, kMostSampling = 4;
@@ -56,8 +57,8 @@ public:
         blocks_ = std::max(blocks_, units * all);
         blocksOfOneChannel_ = std::max(blocksOfOneChannel_, units * largest);
         if ((marker & kProgressiveBit) != 0) blockCost_ = kBlockCost + kSmoothingCost;
-        arithmetic_ |= marker >= kSequentialArithmeticFrame;
-        wholeBlocks_ |= marker == kSequentialArithmeticFrame;
+        arithmetic_ |= marker >= kMarkerArithmeticFrame;
+        wholeBlocks_ |= marker == kMarkerArithmeticFrame;
     }
 
     void AddScan(ByteReader in) {
@@ -94,11 +95,12 @@ private:
 }  // namespace
 
 uint64_t JpegCost(ByteView data) {
+    constexpr char kPrefix = static_cast<char>(kMarkerPrefix);
     JpegScales scales;
-    for (size_t at = 0; (at = AsText(data).find('\xFF', at)) != std::string_view::npos && ++at < data.size();) {
+    for (size_t at = 0; (at = AsText(data).find(kPrefix, at)) != std::string_view::npos && ++at < data.size();) {
         const uint8_t marker = data[at];
         const ByteReader header(data.subspan(at + 1));
-        if (marker == kStartOfScan) scales.AddScan(header);
+        if (marker == kMarkerStartOfScan) scales.AddScan(header);
         if (std::ranges::count(kFrameMarkers, marker) != 0) scales.AddFrame(marker, header);
     }
     return scales.Cost();

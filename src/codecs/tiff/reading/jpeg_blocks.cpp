@@ -5,12 +5,13 @@
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
 #include "platform/jpeg/jpeg_cost.h"
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/memory_stream.h"
 
 namespace velk {
 namespace {
 
-constexpr std::string_view kStartOfScan = "\xFF\xDA";
+constexpr uint16_t kStartOfScan = MarkerWord(kMarkerStartOfScan);
 
 // Tells how many rows there were. The picture's own metadata is never parsed, so nothing can nest.
 int DecodeJpeg(PageJob& job, ByteView data, TImageContainer& picture, bool reportsProgress, JpegReadOptions options) {
@@ -53,9 +54,9 @@ Bytes AssembleOldStrip(PageJob& job, size_t index) {
     if (page.JPEGInterchangeFormatLength != 0)
         jpeg.Append(job.ReadCoded(page.JPEGInterchangeFormat, page.JPEGInterchangeFormatLength));
     if (index != 0) {
-        const Bytes scanStart = job.Source.ReadAtMost(page.StripOffsets[0], kStartOfScan.size() + sizeof(uint16_t));
-        const size_t length = ByteReader(scanStart).At(kStartOfScan.size()).U16BE();
-        jpeg.Append(job.ReadCoded(page.StripOffsets[0], kStartOfScan.size() + length));
+        const Bytes scanStart = job.Source.ReadAtMost(page.StripOffsets[0], sizeof kStartOfScan + sizeof(uint16_t));
+        const size_t length = ByteReader(scanStart).At(sizeof kStartOfScan).U16BE();
+        jpeg.Append(job.ReadCoded(page.StripOffsets[0], sizeof kStartOfScan + length));
     }
     if (const uint32_t count = ItemOrZero(page.StripByteCounts, index); count != 0)
         jpeg.Append(job.ReadCoded(page.StripOffsets[index], count));

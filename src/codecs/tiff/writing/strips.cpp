@@ -7,13 +7,14 @@
 #include "codecs/tiff/coders/pack_bits_encoder.h"
 #include "codecs/tiff/writing/stored_rows.h"
 #include "platform/base/byte_reader.h"
+#include "platform/jpeg/marker_codes.h"
 #include "platform/streams/memory_stream.h"
 
 namespace velk {
 namespace {
 
 constexpr uint64_t kStripSize = 524288;
-constexpr uint16_t kStartOfScan = 0xFFDA;
+constexpr uint16_t kStartOfScan = MarkerWord(kMarkerStartOfScan);
 constexpr int kBaselineJpegProc = 1;
 
 class RowByRowEncoder final : public TiffStripEncoder {

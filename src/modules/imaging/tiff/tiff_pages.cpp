@@ -1,15 +1,11 @@
 #include "modules/imaging/tiff/tiff_pages.h"
 
 #include "modules/imaging/tiff/block_readers.h"
+#include "platform/formats/signatures.h"
 #include "platform/graphics/orientation.h"
 
 namespace velk::imaging {
 namespace {
-
-using namespace std::string_view_literals;
-
-// Both byte orders, with 32-bit and with 64-bit offsets.
-constexpr std::string_view kSignatures[] = {"II*\0"sv, "MM\0*"sv, "II+\0"sv, "MM\0+"sv};
 
 // A header can claim millions of tiny blocks that have no data, and each failure takes its time.
 constexpr int kMostLostBlocks = 1 << 16;
@@ -38,8 +34,10 @@ TBitmap ReadBlocks(TSize size, auto&& reader) {
 
 }  // namespace
 
+// Either byte order, with 32-bit or with 64-bit offsets.
 bool IsTiff(ByteView head) {
-    return std::ranges::any_of(kSignatures, [&](std::string_view signature) { return StartsWith(head, signature); });
+    const std::optional<TiffSignature> signature = ReadTiffSignature(head);
+    return signature && (signature->Magic == kTiffMagic || signature->Magic == kBigTiffMagic);
 }
 
 int CountTiffPages(TStream& stream) {

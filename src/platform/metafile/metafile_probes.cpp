@@ -1,4 +1,4 @@
-#include "codecs/bmp/metafile_probes.h"
+#include "platform/metafile/metafile_probes.h"
 
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile_header.h"

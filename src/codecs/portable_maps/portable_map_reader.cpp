@@ -1,4 +1,4 @@
-#include "codecs/bmp/portable_maps.h"
+#include "codecs/portable_maps/portable_maps.h"
 #include "core/params/settings.h"
 #include "core/util/bits.h"
 #include "core/util/strings.h"

@@ -1,5 +1,5 @@
-#include "codecs/bmp/portable_maps.h"
 #include "codecs/indexed_rows.h"
+#include "codecs/portable_maps/portable_maps.h"
 #include "codecs/writing.h"
 #include "core/pixels/convert_color.h"
 #include "core/streams/buffered_streams.h"

@@ -1,4 +1,4 @@
-#include "codecs/bmp/portable_maps.h"
+#include "codecs/portable_maps/portable_maps.h"
 #include "io/sniffer.h"
 #include "support/codec_test.h"
 

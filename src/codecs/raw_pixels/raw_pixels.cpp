@@ -1,4 +1,4 @@
-#include "codecs/bmp/raw_pixels.h"
+#include "codecs/raw_pixels/raw_pixels.h"
 
 #include "core/pixels/color_spaces.h"
 #include "platform/streams/stream_reader.h"
