@@ -8,23 +8,25 @@ namespace {
 struct BuiltInFormat {
     FileFormat FileType;
     std::string_view FullName, Extensions;
-    bool Writable = true;
+    // The names that TImageIO saves the format under, which are not quite those that loading goes by. A format
+    // without any is never saved.
+    std::string_view SavedExtensions;
 };
 
 constexpr BuiltInFormat kBuiltInFormats[] = {
-    {FileFormat::Tiff, "TIFF Bitmap", "TIF;TIFF;FAX;G3N;G3F;XIF"},
-    {FileFormat::Gif, "CompuServe Bitmap", "GIF"},
-    {FileFormat::Jpeg, "JPEG Bitmap", "JPG;JPEG;JPE;JIF"},
-    {FileFormat::Pcx, "PaintBrush", "PCX"},
-    {FileFormat::Bmp, "Windows Bitmap", "BMP;DIB;RLE"},
-    {FileFormat::Icon, "Windows Icon", "ICO"},
-    {FileFormat::Cursor, "Windows Cursor", "CUR", false},
-    {FileFormat::Wmf, "Windows Metafile", "WMF", false},
-    {FileFormat::Emf, "Enhanced Windows Metafile", "EMF", false},
-    {FileFormat::Targa, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX"},
-    {FileFormat::PortableMap, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM"},
-    {FileFormat::Dcx, "Multipage PCX", "DCX"},
-    {FileFormat::Photoshop, "Photoshop PSD", "PSD"},
+    {FileFormat::Tiff, "TIFF Bitmap", "TIF;TIFF;FAX;G3N;G3F;XIF", "TIF;TIFF;FAX;G3F;G3N"},
+    {FileFormat::Gif, "CompuServe Bitmap", "GIF", "GIF"},
+    {FileFormat::Jpeg, "JPEG Bitmap", "JPG;JPEG;JPE;JIF", "JPG;JPEG;JPE;JIF"},
+    {FileFormat::Pcx, "PaintBrush", "PCX", "PCX"},
+    {FileFormat::Bmp, "Windows Bitmap", "BMP;DIB;RLE", "BMP;DIB;RLE"},
+    {FileFormat::Icon, "Windows Icon", "ICO", "ICO"},
+    {FileFormat::Cursor, "Windows Cursor", "CUR"},
+    {FileFormat::Wmf, "Windows Metafile", "WMF"},
+    {FileFormat::Emf, "Enhanced Windows Metafile", "EMF"},
+    {FileFormat::Targa, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX", "TGA;TARGA;VDA;ICB;VST;WIN"},
+    {FileFormat::PortableMap, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM", "PXM;PBM;PGM;PPM"},
+    {FileFormat::Dcx, "Multipage PCX", "DCX", "DCX"},
+    {FileFormat::Photoshop, "Photoshop PSD", "PSD", "PSD"},
 };
 
 // An internal format's procedures only say what it can do, for TImageIO never calls them.
@@ -55,8 +57,19 @@ void BuildFormatRegistry() {
                        .Extensions = std::string(format.Extensions),
                        .InternalFormat = true,
                        .ReadProc = ReadNothing,
-                       .WriteProc = format.Writable ? WriteNothing : nullptr,
+                       .WriteProc = format.SavedExtensions.empty() ? nullptr : WriteNothing,
                        .TryProc = RecogniseNothing});
+}
+
+FileFormat SavedFormatByExtension(std::string_view extension) {
+    for (const BuiltInFormat& format : kBuiltInFormats)
+        if (ListsExtension(format.SavedExtensions, extension)) return format.FileType;
+    return FileFormat::Unknown;
+}
+
+bool IsSavedInternally(FileFormat fileType) {
+    const auto* format = std::ranges::find(kBuiltInFormats, fileType, &BuiltInFormat::FileType);
+    return format != std::end(kBuiltInFormats) && !format->SavedExtensions.empty();
 }
 
 void FreeFormatRegistry() { Entries().clear(); }

@@ -31,6 +31,11 @@ void AddFileFormat(TFileFormatInfo entry);
 const TFileFormatInfo* FileFormatById(FileFormat fileType);
 const TFileFormatInfo* FileFormatByExtension(std::string_view extension);
 
+// The format that TImageIO saves a file of this extension in, itself: Unknown when it leaves the name to the
+// registry's other entries.
+FileFormat SavedFormatByExtension(std::string_view extension);
+bool IsSavedInternally(FileFormat fileType);
+
 int ExtensionCount(FileFormat fileType);
 std::string_view ExtensionAt(FileFormat fileType, int index);
 // The list is separated by semicolons, and case does not matter.

@@ -8,30 +8,6 @@
 namespace velk {
 namespace {
 
-// Not quite the registry's lists, which loading goes by.
-constexpr std::pair<FileFormat, std::string_view> kSavedExtensions[] = {
-    {FileFormat::Jpeg, "jpg;jpeg;jpe;jif"},
-    {FileFormat::Pcx, "pcx"},
-    {FileFormat::Dcx, "dcx"},
-    {FileFormat::Gif, "gif"},
-    {FileFormat::Tiff, "tif;tiff;fax;g3f;g3n"},
-    {FileFormat::Bmp, "bmp;dib;rle"},
-    {FileFormat::Targa, "tga;targa;vda;icb;vst;win"},
-    {FileFormat::PortableMap, "pxm;pbm;pgm;ppm"},
-    {FileFormat::Icon, "ico"},
-    {FileFormat::Photoshop, "psd"},
-};
-
-FileFormat SavedFormatOf(std::string_view extension) {
-    for (const auto& [format, list] : kSavedExtensions)
-        if (ListsExtension(list, extension)) return format;
-    return FileFormat::Unknown;
-}
-
-bool IsSavedInternally(FileFormat format) {
-    return std::ranges::any_of(kSavedExtensions, [&](const auto& saved) { return saved.first == format; });
-}
-
 std::optional<Road> ExternalRoadOf(const TFileFormatInfo* entry) {
     if (entry == nullptr || entry->InternalFormat || entry->WriteProc == nullptr) return std::nullopt;
     return Road{.Format = entry->FileType, .Traits = kWrites24Bit, .Write = [entry](WriteJob& job) {
@@ -45,7 +21,7 @@ std::optional<Road> ExternalRoadOf(const TFileFormatInfo* entry) {
 void TImageIO::SaveToFile(WideView fileName) {
     if (fileName.empty()) return;
     const std::string extension = FileExtOf(WideToUtf8(fileName), false);
-    if (const FileFormat format = SavedFormatOf(extension); format != FileFormat::Unknown)
+    if (const FileFormat format = SavedFormatByExtension(extension); format != FileFormat::Unknown)
         return SaveFile(format, fileName);
     if (const std::optional<Road> road = ExternalRoadOf(FileFormatByExtension(extension)))
         return SaveFile(*road, fileName);
