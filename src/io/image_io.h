@@ -49,6 +49,8 @@ public:
     virtual void LoadFromStream(TStream& stream);
     virtual void LoadFromStreamFormat(TStream& stream, FileFormat fileType);
     virtual void LoadFromBuffer(ByteView buffer, FileFormat fileType);
+    // Only a format with a codec of its own here, and not one that a registry entry brings.
+    static bool ReadsFormat(FileFormat fileType);
 
     // These read headers only. Failure leaves the record's FileType unknown.
     virtual void ParamsFromFile(WideView fileName);

@@ -62,6 +62,8 @@ void TImageIO::LoadFromStreamFormat(TStream& stream, FileFormat fileType) {
     if (const TFileFormatInfo* entry = FileFormatById(fileType)) LoadStreamByEntry(*entry, stream);
 }
 
+bool TImageIO::ReadsFormat(FileFormat fileType) { return RoadOf(fileType).Read != nullptr; }
+
 void TImageIO::LoadFromBuffer(ByteView buffer, FileFormat fileType) {
     if (MustDefer()) return threads_.Start([=, this, copy = ToBytes(buffer)] { LoadFromBuffer(copy, fileType); });
     TMemoryViewStream stream(buffer);

@@ -6,6 +6,7 @@
 #include "front/loading/component_loader.h"
 #include "front/loading/picture_loader.h"
 #include "front/loading/system_decoder.h"
+#include "io/image_io.h"
 #include "io/sniffer.h"
 #include "picture/png/png_picture.h"
 
@@ -51,18 +52,12 @@ bool LoadByContent(LoadRequest& request, FileFormat content, TExtCode extCode) {
         case Unknown: return !MayBeCameraRaw(extCode) && FirstOf(request, {LoadWithIjl});
         case Jpeg: return FirstOf(request, {LoadWithImageIO, LoadWithIjl});
         case Tiff: return FirstOf(request, {LoadRawBitmap, LoadPageWithSystemDecoder});
-        case Gif:
-        case Pcx:
-        case Icon:
-        case Cursor:
-        case Targa:
-        case PortableMap:
-        case Dcx: return FirstOf(request, {LoadWithImageIO});
         case Bmp: return FirstOf(request, {LoadWithSystemDecoder, LoadWithImageIO});
         case Wmf:
         case Emf: return FirstOf(request, {LoadWithSystemDecoder});
         case Photoshop: return FirstOf(request, {LoadByPicture});
-        default: return false;
+        // Whatever else TImageIO reads, only TImageIO reads.
+        default: return TImageIO::ReadsFormat(content) && FirstOf(request, {LoadWithImageIO});
     }
 }
 
