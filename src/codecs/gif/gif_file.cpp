@@ -41,7 +41,7 @@ GifFile::~GifFile() {
 }
 
 void GifFile::ReadScreen() {
-    Require(StartsWith(in_.Peek(kVersionSize), "GIF"), "not a GIF file");
+    Require(StartsWith(in_.Peek(kVersionSize), kGifSignature), "not a GIF file");
     params_.GifVersion = AsText(in_.Take(kVersionSize));
     params_.GifWinWidth = in_.U16LE();
     params_.GifWinHeight = in_.U16LE();
