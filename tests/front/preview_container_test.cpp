@@ -47,7 +47,9 @@ TEST_F(PreviewContainers, AreNoJpegAndShowTheirPreviewOnlyWhenTheirOwnDecoderFai
         EXPECT_EQ(MyFindFileFormat(HostString(path)), 0) << c.Name;
         const std::optional<Loaded> loaded = Load(path);
         ASSERT_EQ(loaded.has_value(), c.Expected.has_value()) << c.Name;
-        if (loaded) EXPECT_TRUE(LooksLike(loaded->Pixels, *c.Expected, 8)) << c.Name;
+        if (loaded) {
+            EXPECT_TRUE(LooksLike(loaded->Pixels, *c.Expected, 8)) << c.Name;
+        }
     }
 }
 
