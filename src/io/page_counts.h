@@ -17,9 +17,4 @@ inline int GetFileICOImageCount(WideView fileName) {
     return ICOImageCount(file);
 }
 
-inline int GetFileLoadableImageRun(WideView fileName, int most) {
-    TImageFileStream file(fileName);
-    return LoadableImageRun(file, most);
-}
-
 }  // namespace velk

@@ -1,10 +1,11 @@
 #include "front/loading/component_loader.h"
 
+#include "codecs/bmp/icon_reader.h"
+#include "codecs/pcx/dcx.h"
 #include "front/bitmap_turns.h"
 #include "front/ext_code.h"
 #include "front/progress_callbacks.h"
 #include "io/image_io.h"
-#include "io/page_counts.h"
 
 namespace velk {
 namespace {
