@@ -17,4 +17,20 @@ inline int ToDpi(int32_t pixelsPerMetre, int fallback) {
 
 inline int ToPixelsPerMetre(int dpi) { return Round(dpi / kCentimetresPerInch * 100); }
 
+// A picture of one bit shows its own two colours. Black and white, in either order, are those of a 1-bit container,
+// which is black at 0; any other pair takes a container that holds colours.
+enum class BilevelColors : uint8_t { Other, BlackWhite, WhiteBlack };
+
+// A table without a second colour has nothing to show but the bits.
+inline BilevelColors BilevelColorsOf(std::span<const Bgr> colors) {
+    if (colors.size() < 2 || (colors[0] == kBlack && colors[1] == kWhite)) return BilevelColors::BlackWhite;
+    return colors[0] == kWhite && colors[1] == kBlack ? BilevelColors::WhiteBlack : BilevelColors::Other;
+}
+
+// A stored row of black and white into a 1-bit row.
+inline void PlaceBilevelRow(ByteView stored, BilevelColors colors, ByteSpan row) {
+    CopyBytes(stored, row);
+    if (colors == BilevelColors::WhiteBlack) std::ranges::transform(row, row.begin(), std::bit_not());
+}
+
 }  // namespace velk::bmp

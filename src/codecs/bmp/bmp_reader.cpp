@@ -78,9 +78,9 @@ bool IsKnownLayout(const DibInfoFields& info) {
     }
 }
 
-TPixelFormatKind PixelFormatOf(unsigned bits, const TImageParams& params) {
-    if (bits == 1) return px1Bit;
-    return bits <= 8 && params.NativePixelFormat ? px8Palette : pxRGB24;
+TPixelFormatKind PixelFormatOf(const BmpFile& file, const TImageParams& params) {
+    if (file.Info.Bits == 1 && BilevelColorsOf(file.Colors) != BilevelColors::Other) return px1Bit;
+    return file.Info.Bits <= 8 && params.NativePixelFormat ? px8Palette : pxRGB24;
 }
 
 // The bits under the mask become the highest of a byte.
@@ -106,16 +106,17 @@ void DecodePlainRows(const BmpFile& file, StreamReader& in, TImageContainer& bit
                      TProgressRecord& progress, TAlphaMask* mask) {
     const DibInfoFields& info = file.Info;
     const ColorTable colors = TableOf(file.Colors);
-    const bool isNegative = file.Colors == std::vector{kWhite, kBlack};
+    const BilevelColors shades = BilevelColorsOf(file.Colors);
     PictureRows rows(bitmap, info.Width, file.Size().Height, format, file.Order());
     bitmap.SetPalette(colors);
 
     const auto decode = [&](ByteSpan row) {
         const ByteView stored = in.TakeAtMost(CalcRowBytes(info.Width, info.Bits));
         if (stored.size() < PackedRowBytes(info.Width, info.Bits)) return false;
-        if (info.Bits == 1 || info.Bits == 24) {
+        if (format == px1Bit) {
+            PlaceBilevelRow(stored, shades, row);
+        } else if (info.Bits == 24) {
             CopyBytes(stored, row);
-            if (info.Bits == 1 && isNegative) std::ranges::transform(row, row.begin(), std::bit_not());
         } else if (info.Bits <= 8) {
             PlaceIndexes(stored, info.Bits, colors, format, row);
         } else {
@@ -191,7 +192,7 @@ void ReadBMPStream(TStream& stream, TImageContainer& bitmap, TImageParams& param
         RequireSaneSize(file.Size().Width, file.Size().Height);
         if (pixelOffset > 0) in.MoveTo(start + pixelOffset);
         RequireDataForSize(file.Size(), in.Left());
-        const TPixelFormatKind format = PixelFormatOf(file.Info.Bits, params);
+        const TPixelFormatKind format = PixelFormatOf(file, params);
         if (format == px8Palette) bitmap.PaletteUsedCount = 1 << file.Info.Bits;
         if (file.IsRunLengthCoded()) return DecodeRuns(file, in, bitmap, format, progress);
         if (file.Info.Bits == 32 && !options.IgnoreAlpha) return DecodeWithAlpha(file, in, bitmap, progress, mask);

@@ -89,6 +89,9 @@ struct Image {
     int Bits;
     std::vector<Bgr> Colors;
     Bgr Background;
+
+    bool IsBlackAndWhite() const { return Bits == 1 && BilevelColorsOf(Colors) != BilevelColors::Other; }
+    TPixelFormatKind Format() const { return IsBlackAndWhite() ? px1Bit : pxRGB24; }
 };
 
 TSize SizeOf(Kind kind, const Entry& entry, const DibInfoFields& info) {
@@ -135,7 +138,9 @@ Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImagePar
 }
 
 void PlaceColors(const Image& image, const ColorTable& colors, ByteView stored, ByteSpan row) {
-    if (image.Bits == 1 || image.Bits == 24) {
+    if (image.IsBlackAndWhite()) {
+        PlaceBilevelRow(stored, BilevelColorsOf(image.Colors), row);
+    } else if (image.Bits == 24) {
         CopyBytes(stored, row);
     } else if (image.Bits == 32) {
         DecodePixels(pxRGB32, stored, colors, ViewAs<Bgr>(row));
@@ -144,12 +149,20 @@ void PlaceColors(const Image& image, const ColorTable& colors, ByteView stored, 
     }
 }
 
-// In an icon of one bit, a set colour bit under a transparent one inverts the background.
-void PaintBackground(const Image& image, ByteSpan row, size_t x) {
-    if (image.Bits == 1) {
-        SetBit(row, x, (image.FileKind == Kind::Icon && GetBit(row, x)) != (image.Background == kWhite));
+constexpr Bgr Inverse(Bgr color) {
+    const auto invert = [](uint8_t level) { return static_cast<uint8_t>(255 - level); };
+    return {invert(color.B), invert(color.G), invert(color.R)};
+}
+
+// In an icon of one bit, a set colour bit under a transparent one inverts the background, whatever the two colours;
+// a cursor shows the background under every transparent bit. A 1-bit container can hold only black or white, and
+// takes white for a white background and black for any other.
+void PaintBackground(const Image& image, ByteView stored, ByteSpan row, size_t x) {
+    const bool inverts = image.FileKind == Kind::Icon && image.Bits == 1 && GetBit(stored, x);
+    if (image.IsBlackAndWhite()) {
+        SetBit(row, x, inverts != (image.Background == kWhite));
     } else if (image.Bits != 32) {
-        ViewAs<Bgr>(row)[x] = image.Background;
+        ViewAs<Bgr>(row)[x] = inverts ? Inverse(image.Background) : image.Background;
     }
 }
 
@@ -163,8 +176,7 @@ void DecodeImage(const Image& image, StreamReader& in, TImageContainer& bitmap, 
     const bool usesAndRows = !hasAlpha && (image.Bits != 24 || image.FileKind == Kind::Cursor);
     const ColorTable colors = TableOf(image.Colors);
 
-    PictureRows rows(bitmap, image.Size.Width, image.Size.Height, image.Bits == 1 ? px1Bit : pxRGB24,
-                     RowOrder::BottomUp);
+    PictureRows rows(bitmap, image.Size.Width, image.Size.Height, image.Format(), RowOrder::BottomUp);
     SilentProgress unreported;
     rows.DecodeAll(unreported, [&](ByteSpan row) {
         if (colorRows.Left() < colorBytes) return false;
@@ -172,7 +184,7 @@ void DecodeImage(const Image& image, StreamReader& in, TImageContainer& bitmap, 
         PlaceColors(image, colors, stored, row);
         for (size_t x = 0; x < width; ++x) {
             const bool isHidden = usesAndRows && transparent.size() == andBytes && GetBit(transparent, x);
-            if (isHidden) PaintBackground(image, row, x);
+            if (isHidden) PaintBackground(image, stored, row, x);
             if (mask != nullptr) mask->GetRow(rows.Y())[x] = hasAlpha ? ViewAs<Bgra>(stored)[x].A : isHidden ? 0 : 255;
         }
         return true;

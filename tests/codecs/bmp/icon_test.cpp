@@ -15,7 +15,6 @@ const DibSketch kWithAlpha = {{2, 1}, 32, "", {255, 0, 0, 255, 0, 255, 0, 'a', 0
 
 TEST_F(Icon, DecodesOrRefuses) {
     ExpectLoads({
-        {"1 bit, the last inverting", IconOf(kBilevel), Sketch("KWWK"), Sketch("WWKK")},
         {"4 bits", IconOf(kIndexed), Sketch("GW"), Sketch("WK")},
         {"short table", IconOf({{2, 1}, 4, "RG", kIndexed.Data}), Sketch("GW"), Sketch("WK")},
         {"size from the header", IconDirectory(1, {{{4, 1}, IconEntryOf(kIndexed).Data}}), Sketch("GW"), Sketch("WK")},
@@ -31,12 +30,36 @@ TEST_F(Icon, DecodesOrRefuses) {
 }
 
 TEST_F(Icon, CursorsShowTheirBackgroundAndKeepTheirMask) {
-    ExpectLoads({{"1 bit", CursorOf(kBilevel), Sketch("KWWW"), Sketch("WWKK")},
-                 {"24 bits", CursorOf(kFullColor), Sketch("BW"), Sketch("WK")},
+    ExpectLoads({{"24 bits", CursorOf(kFullColor), Sketch("BW"), Sketch("WK")},
                  {"32 bits", CursorOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
                  {"opaque", CursorOf({{1, 1}, 24, "", Bytes(8)}), Sketch("K"), Sketch("W")}},
                 FileFormat::Cursor);
     EXPECT_EQ(std::pair(IO.Params.CurHotX, IO.Params.CurHotY), std::pair(5, 6));
+}
+
+// Of the four pixels of kBilevel, the third is transparent and the fourth inverting. Only an icon inverts: a cursor
+// shows the background under both.
+TEST_F(Icon, OneBitShowsItsOwnColoursAndItsBackground) {
+    struct Case {
+        const char* Name;
+        std::string_view Colors;
+        Bgr Background;
+        const char *IconPixels, *CursorPixels;
+    };
+    const Bgr red = MakeRGB(255, 0, 0);
+    const Case cases[] = {
+        {"black, white", "KW", kWhite, "KWWK", "KWWW"},
+        {"white, black", "WK", kWhite, "WKWK", "WKWW"},
+        {"black, green", "KG", kWhite, "KGWK", "KGWW"},
+        {"black, white over red, which one bit shows as black", "KW", red, "KWKW", "KWKK"},
+        {"black, green over red", "KG", red, "KGRC", "KGRR"},
+    };
+    for (const Case& c : cases) {
+        const DibSketch dib = {kBilevel.Size, 1, c.Colors, kBilevel.Data};
+        IO.Params.IcoBackground = IO.Params.CurBackground = c.Background;
+        ExpectLoads({{c.Name, IconOf(dib), Sketch(c.IconPixels), Sketch("WWKK")}});
+        ExpectLoads({{c.Name, CursorOf(dib), Sketch(c.CursorPixels), Sketch("WWKK")}}, FileFormat::Cursor);
+    }
 }
 
 TEST_F(Icon, AnEntryWithoutASizeGivesTheLastOne) {
