@@ -35,7 +35,10 @@ void VelkInit(void);
 void VelkFree(void);
 
 /* Sets the two callbacks, either of which may be null; `data` is passed to `event`. They run on the loading thread and
- * may call the library. They stay set through VelkFree, and this call needs no VelkInit. */
+ * may call the library, this function too. They stay set through VelkFree, and this call needs no VelkInit.
+ * Once it returns, the callbacks that it replaced are never called again and their data may be freed; for that, it
+ * waits for a callback that is running on another thread to return. So a callback must not wait for a thread that is
+ * calling this function (nor for a lock that such a thread holds). */
 void SetViewProgressFunc(VelkRawProgress raw, VelkProgressEvent event, void* data);
 
 /* Makes a 24-bit thumbnail of the NUL-terminated file name, shrunk (never enlarged) to fit width x height. In mode 2

@@ -11,14 +11,12 @@ struct Callbacks {
     void* Data = nullptr;
 };
 
-// Not the library's lock: changing the callbacks must not wait for a load to end.
-constinit std::mutex callbacksLock;
+// Not the library's lock: changing the callbacks must not wait for a load to end. It is held while a callback runs,
+// though, so that a change from another thread waits for that callback to return, after which the host may free what
+// the old one used. Recursive, because a callback may change the callbacks, or load a file that reports to it again.
+// Reports come only from requests that hold the library's lock, so that lock is always taken first.
+std::recursive_mutex callbacksLock;
 constinit Callbacks callbacks;
-
-Callbacks CurrentCallbacks() {
-    const std::scoped_lock hold(callbacksLock);
-    return callbacks;
-}
 
 }  // namespace
 
@@ -27,14 +25,16 @@ void StoreProgressCallbacks(VelkRawProgress raw, VelkProgressEvent event, void* 
     callbacks = {.Raw = raw, .Event = event, .Data = data};
 }
 
-VelkRawProgress RawProgressFunc() { return CurrentCallbacks().Raw; }
+void ReportViewProgress(void* sender, int percent, bool& cancel) {
+    const std::scoped_lock hold(callbacksLock);
+    const Callbacks current = callbacks;
+    if (current.Event != nullptr) current.Event(current.Data, sender, percent, &cancel);
+}
 
-TImageProgressEvent ViewProgressEvent() {
-    const Callbacks current = CurrentCallbacks();
-    if (current.Event == nullptr) return {};
-    return [event = current.Event, data = current.Data](void* sender, int percent, bool& cancel) {
-        event(data, sender, percent, &cancel);
-    };
+bool RawProgressAsksToStop(int32_t position, int32_t total) {
+    const std::scoped_lock hold(callbacksLock);
+    const VelkRawProgress current = callbacks.Raw;
+    return current != nullptr && current(position, total);
 }
 
 }  // namespace velk

@@ -62,7 +62,7 @@ bool LoadWithImageIO(LoadRequest& request) {
     // Without a format the component would only sniff the file again, and find nothing again.
     if (format == FileFormat::Unknown || file == nullptr) return false;
     TImageIO io;
-    io.OnProgress = ViewProgressEvent();
+    io.OnProgress = ReportViewProgress;
     io.SetAttachedBitmap(&request.Bitmap);
     io.Params.SkipExifThumbnail = true;
     Prepare(io, request, request.File().ExtCode());

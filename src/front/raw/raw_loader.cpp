@@ -106,8 +106,7 @@ std::optional<TSize> LoadRawImage(TBitmap& bitmap, WideView fileName, RawMode mo
 
 void RawProgressBridge(TRawHookTable* /*table*/, int32_t /*stage*/, int32_t total, int32_t position, int32_t /*user*/,
                        const char* /*text*/) {
-    const VelkRawProgress wantsToStop = RawProgressFunc();
-    if (wantsToStop && wantsToStop(position, total)) throw EAbort();
+    if (RawProgressAsksToStop(position, total)) throw EAbort();
 }
 
 }  // namespace velk
