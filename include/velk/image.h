@@ -87,7 +87,8 @@ bool MyGetRawExifInfo2(VelkWideString name, VelkAnsiString* maker, VelkAnsiStrin
                        double* fNumber, double* focalLength, int32_t* iso);
 
 /* Gives the EXIF data of a JPEG or TIFF file as lines of Chinese text, and its position. The strings of *gps are
- * string results like *text. Without EXIF data the text is empty and HasGPS is false. */
+ * string results like *text. Without EXIF data the text is empty and HasGPS is false. HasGPS and the GPS lines need a
+ * position: a latitude and a longitude, each with its reference letter. */
 void MyReadParametersOfEXIF(VelkWideString* text, VelkWideString name, TExifGPS* gps);
 
 /* Whether the file has EXIF data that names a camera's maker or model. */

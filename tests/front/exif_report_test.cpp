@@ -95,6 +95,52 @@ TEST_F(ExifReportTest, APositionNeedsNoVersion) {
     EXPECT_FALSE(Gps.HasGPS);
 }
 
+TEST_F(ExifReportTest, AGpsBlockWithoutAPositionIsNone) {
+    const TestTag version{0, 1, {2, 2, 0, 0}}, noFix = TextTag(9, "V");
+    const TestTag latitude = RationalTag(2, {39, 1, 54, 1, 27, 1}), longitude = RationalTag(4, {116, 1, 22, 1, 30, 1});
+    const TestTag undefined[] = {RationalTag(2, {0, 0, 0, 0, 0, 0}), RationalTag(4, {0, 0, 0, 0, 0, 0})};
+    const struct {
+        const char* Name;
+        TestTags Gps;
+    } cases[] = {
+        {"a version and a status alone", {version, noFix}},
+        {"undefined values, empty references", {version, TextTag(1, ""), undefined[0], TextTag(3, ""), undefined[1]}},
+        {"a latitude without its reference", {latitude, TextTag(3, "E"), longitude}},
+        {"a longitude without its reference", {TextTag(1, "N"), latitude, TextTag(3, ""), longitude}},
+        {"references of the other axis", {TextTag(1, "E"), latitude, TextTag(3, "N"), longitude}},
+    };
+    const std::string withoutGps = Report({kMaker});
+    for (const auto& c : cases) {
+        EXPECT_EQ(Report({kMaker, GpsTags(c.Gps)}), withoutGps) << c.Name;
+        EXPECT_FALSE(Gps.HasGPS) << c.Name;
+    }
+    EXPECT_EQ(Gps.Latitude, nullptr);
+    EXPECT_EQ(Gps.Longitude, nullptr);
+}
+
+TEST_F(ExifReportTest, APositionIsTwoCoordinatesWithTheirLetters) {
+    const struct {
+        TestTags Gps;
+        const char *Lines, *Latitude, *Longitude;
+    } cases[] = {
+        {{TextTag(1, "S"), RationalTag(2, {39, 1, 54, 1, 0, 0}), TextTag(3, "E"),
+          RationalTag(4, {116, 1, 45, 2, 0, 0})},
+         "纬度=南纬 39°54'0''\r\n经度=东经 116°22.5'0''",
+         "S39.9",
+         "E116.375"},
+        {{TextTag(1, "N"), RationalTag(2, {0, 1, 0, 1, 0, 1}), TextTag(3, "W"), RationalTag(4, {0, 1, 0, 1, 0, 1})},
+         "纬度=北纬 0°0'0''\r\n经度=西经 0°0'0''",
+         "N0",
+         "W0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(Report({kMaker, GpsTags(c.Gps)}), HasSubstr(c.Lines));
+        ASSERT_TRUE(Gps.HasGPS);
+        EXPECT_STREQ(Gps.Latitude, c.Latitude);
+        EXPECT_STREQ(Gps.Longitude, c.Longitude);
+    }
+}
+
 TEST_F(ExifReportTest, IsEmptyWithoutACameraOrAPicture) {
     const Bytes photo = MakePhoto(Gradient({8, 8}), {{kMaker, GpsTags(kPosition)}});
     for (const Bytes& file :

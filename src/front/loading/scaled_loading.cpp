@@ -38,17 +38,19 @@ bool LoadJpegScaled(LoadRequest& request, TSize target) {
     return true;
 }
 
+// What serves a view of a raw file, a preview or a half-size decode, is mostly smaller than the picture.
+TSize PictureSize(std::optional<TSize> raw, TSize loaded) { return raw && raw->Width > loaded.Width ? *raw : loaded; }
+
 bool LoadRawScaled(LoadRequest& request, TSize target) {
-    const std::optional<TSize> preview = LoadRawPreview(request.Bitmap, request.FileName, target);
-    if (preview && (preview->Width >= target.Width || preview->Height >= target.Height)) {
-        request.Size = *preview;
+    const std::optional<RawPreview> preview = LoadRawPreview(request.Bitmap, request.FileName, target);
+    if (preview && (preview->Size.Width >= target.Width || preview->Size.Height >= target.Height)) {
+        request.Size = PictureSize(preview->PictureSize, preview->Size);
         return true;
     }
 
     request.Scale = TScaleCode::Half;
     if (!LoadImageFile(request)) return false;
-    const std::optional<TSize> sensor = GetRawImageSize(request.FileName);
-    if (sensor && sensor->Width > request.Size.Width) request.Size = *sensor;
+    request.Size = PictureSize(GetRawImageSize(request.FileName), request.Size);
     return true;
 }
 

@@ -41,6 +41,12 @@ TSize TurnPreview(TBitmap& bitmap, TSize size, const RawFacts& facts) {
     return size.Turned();
 }
 
+// Some cameras keep a preview that lies across the sensor; a square one tells nothing.
+TSize LaidLike(TSize size, TSize other) {
+    const bool across = int64_t{size.Width - size.Height} * (other.Width - other.Height) < 0;
+    return across ? size.Turned() : size;
+}
+
 bool DecodeSensor(TBitmap& bitmap, WideView fileName, bool halfSize) {
     TRawObject job(fileName);
     const std::optional<RawFacts> facts = job.CallRawInfo(halfSize);
@@ -69,8 +75,8 @@ std::optional<TSize> GetRawImageSize(WideView fileName) {
     return facts->UprightSensorSize();
 }
 
-std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wanted) {
-    return Attempt([&]() -> std::optional<TSize> {
+std::optional<RawPreview> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wanted) {
+    return Attempt([&]() -> std::optional<RawPreview> {
         TRawObject job(fileName);
         const std::optional<RawFacts> facts = Attempt([&] { return job.CallRawInfo(true); });
         TFastFile preview(u"");
@@ -81,7 +87,9 @@ std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wa
         if (!size) return std::nullopt;
         if (wanted.Width < kLargeView && size->Width < wanted.Width && size->Height <= wanted.Height)
             return std::nullopt;
-        return facts ? TurnPreview(bitmap, *size, *facts) : size;
+        if (!facts) return RawPreview{.Size = *size};
+        const TSize upright = TurnPreview(bitmap, *size, *facts);
+        return RawPreview{.Size = upright, .PictureSize = LaidLike(facts->SensorSize, upright)};
     });
 }
 

@@ -14,9 +14,15 @@ enum class RawMode : uint8_t { FullSize = 1, HalfSize = 2 };
 // The sensor picture's size, turned as the picture is shown.
 std::optional<TSize> GetRawImageSize(WideView fileName);
 
-// Loads the embedded preview upright, reduced no further than to the wanted size, and gives its full size.
+struct RawPreview {
+    TSize Size;  // Its full size, upright.
+    // The raw picture's, the same way up as the preview; none when the decoder cannot tell it.
+    std::optional<TSize> PictureSize;
+};
+
+// Loads the embedded preview upright, reduced no further than to the wanted size.
 // A preview that is too small for a wanted width below 500 gives none.
-std::optional<TSize> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wanted);
+std::optional<RawPreview> LoadRawPreview(TBitmap& bitmap, WideView fileName, TSize wanted);
 
 // Loads the preview where that is nearly as large as a decode, else decodes. Gives the size to report for the file,
 // which is not always the bitmap's. A cancel by the host throws EAbort.

@@ -71,6 +71,16 @@ std::string InDegreesAndMinutes(const Coordinate& place) {
            FormatGeneral(place.Minutes) + "'" + FormatGeneral(place.Seconds) + "''";
 }
 
+// A receiver without a fix writes its block all the same: a version and a status alone, or undefined values with empty
+// references. The hemisphere letters tell those from a place, since 0° 0' 0'' is one.
+bool NamesSide(std::string_view reference, std::string_view sides) {
+    return !reference.empty() && sides.find(reference.front()) != std::string_view::npos;
+}
+
+bool HasPosition(const ExifFields& exif) {
+    return !exif.GpsVersionID.empty() && NamesSide(exif.GpsLatitudeRef, "NS") && NamesSide(exif.GpsLongitudeRef, "EW");
+}
+
 GpsPosition AddPosition(ReportLines& lines, const ExifFields& exif) {
     const Coordinate latitude{exif.GpsLatitudeRef, exif.GpsLatitudeDegrees, exif.GpsLatitudeMinutes,
                               exif.GpsLatitudeSeconds};
@@ -100,7 +110,7 @@ ExifReport BuildExifReport(WideView fileName) {
     AddCamera(lines, exif);
     if (exif.ExifExposureTime > 0) AddExposure(lines, exif);
     AddDetails(lines, exif);
-    if (!exif.GpsVersionID.empty()) report.Position = AddPosition(lines, exif);
+    if (HasPosition(exif)) report.Position = AddPosition(lines, exif);
     report.Text = lines.Text();
     return report;
 }

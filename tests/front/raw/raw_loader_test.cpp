@@ -99,12 +99,33 @@ TEST_F(RawFiles, AThumbnailNeedsTheSensorOnlyWhenThePreviewIsTooSmall) {
     ASSERT_TRUE(small);
     EXPECT_EQ(QuartersOf(small->Pixels), Sketch("CM/YK"));
     EXPECT_LT(small->Pixels.Size.Width, 64);
-    EXPECT_EQ(small->ReportedSize, (TSize{64, 48}));
+    EXPECT_EQ(small->ReportedSize, (TSize{96, 64}));
 
     const std::optional<Loaded> large = LoadScaled(Folder.Write("whole.dng", file), {80, 80});
     ASSERT_TRUE(large);
     EXPECT_EQ(QuartersOf(large->Pixels), Sketch("RG/BW"));
     EXPECT_EQ(large->ReportedSize, (TSize{96, 64}));
+}
+
+TEST_F(RawFiles, AViewFromThePreviewGivesThePicturesOwnSizeTheSameWayUp) {
+    const struct {
+        const char* Name;
+        DngOptions Options;
+        TSize Reported;
+        const char* Quarters;
+    } cases[] = {
+        {"a JPEG preview", WithJpegPreview({48, 32}), {96, 64}, "CM/YK"},
+        {"one that is turned for the view", WithJpegPreview({48, 32}, 6), {64, 96}, "YC/KM"},
+        {"one that the camera turned", WithJpegPreview({32, 48}, 6), {64, 96}, "CM/YK"},
+        {"one turned the other way", WithJpegPreview({48, 32}, 8), {64, 96}, "MK/CY"},
+        {"a bitmap preview", {.Preview = PreviewScene({48, 32})}, {96, 64}, "CM/YK"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Loaded> view = LoadScaled(Shot(c.Options), {16, 12});
+        ASSERT_TRUE(view) << c.Name;
+        EXPECT_EQ(QuartersOf(view->Pixels), Sketch(c.Quarters)) << c.Name;
+        EXPECT_EQ(view->ReportedSize, c.Reported) << c.Name;
+    }
 }
 
 TEST_F(RawFiles, ABitmapPreviewIsHandedOverAsAPixmap) {
