@@ -61,7 +61,8 @@ bool MyLoadImgFile(VelkBitmap* bitmap, VelkWideString name, int32_t* pageIndex, 
 
 /* Turns a JPEG file in place without decoding it. Operation 2 is a half turn, 3 a quarter turn clockwise, 4 a mirror
  * from left to right, 5 from top to bottom, and any other a quarter turn counter-clockwise. Partial blocks at an edge
- * that would move are trimmed. On failure the file is unchanged. */
+ * that would move are trimmed. Only a file that MySaveImgFile would replace is turned, and it keeps its permissions.
+ * On failure the file is unchanged. */
 bool MyJpegLosslessRotate(VelkWideString name, int32_t operation);
 
 /* Saves the picture in the format of the name's extension. The handle is the library's from this call on, whatever
