@@ -64,12 +64,14 @@ bool MyLoadImgFile(VelkBitmap* bitmap, VelkWideString name, int32_t* pageIndex, 
 
 /* Turns a JPEG file in place without decoding it. Operation 2 is a half turn, 3 a quarter turn clockwise, 4 a mirror
  * from left to right, 5 from top to bottom, and any other a quarter turn counter-clockwise. Partial blocks at an edge
- * that would move are trimmed. On failure the file is unchanged. */
+ * that would move are trimmed. Only a file that MySaveImgFile would replace is turned, and it keeps its permissions.
+ * On failure the file is unchanged. */
 bool MyJpegLosslessRotate(VelkWideString name, int32_t operation);
 
 /* Saves the picture in the format of the name's extension. The handle is the library's from this call on, whatever
- * the result. The file is replaced whole or not at all; a read-only one is made writable, and when that is not
- * possible a message goes to standard error.
+ * the result. The file is replaced whole or not at all. An existing one is replaced only where the caller may write
+ * it or, as its owner, make it writable; when neither holds, a message goes to standard error. A read-only file that
+ * is replaced becomes writable; one that is not keeps its content and its permissions.
  *   quality     JPEG: 1 to 100, or 0 for 85. PNG: level 1 to 9, or 0 for 7. TIFF: 0 none, 1 modified Huffman,
  *               2 and 3 group 3, 4 group 4, 5 LZW, 6 PackBits, -1 as the EXIF source, else LZW.
  *   exifSource  a file whose metadata goes into a JPEG or TIFF, or null.

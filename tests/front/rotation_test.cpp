@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "codecs/jpeg/jpeg_copy.h"
 #include "codecs/jpeg/jpeg_transform.h"
@@ -9,6 +11,7 @@
 #include "support/disk_faults.h"
 #include "support/exif_blocks.h"
 #include "support/library.h"
+#include "support/other_user.h"
 
 namespace velk {
 namespace {
@@ -147,6 +150,40 @@ TEST_F(Rotation, SurvivesEveryFaultOfTheDisk) {
     // The turn that undoes the orientation takes a road of its own.
     Folder.Write("photo.jpg", MakePhoto(Solid({200, 8}, kBlack), {Camera(6, {200, 8})}));
     ExpectFileSurvivesFaults(Folder, "photo.jpg", [&] { return Rotate(1); });
+}
+
+TEST_F(Rotation, TurnsOnlyAFileThatASaveWouldReplace) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away and act as another user";
+    namespace fs = std::filesystem;
+    const Bytes plain = MakeJpeg(Stored), turnedByExif = MakePhoto(Stored, {Camera(6)});
+    const struct {
+        const char* Whose;
+        const Bytes& File;
+        int Operation;
+        uid_t Owner;
+        fs::perms Mode;
+        bool Turns;
+    } cases[] = {
+        {"somebody else's", plain, 3, 0, fs::perms{0644}, false},
+        // The turn that the orientation undoes rewrites only the EXIF block.
+        {"somebody else's, upright once turned", turnedByExif, 1, 0, fs::perms{0644}, false},
+        {"one's own, read-only", plain, 3, kNobody, fs::perms{0444}, true},
+    };
+    // Whoever may write a folder may rename over any file in it.
+    ASSERT_EQ(chown(Photo.parent_path().c_str(), kNobody, kNobody), 0);
+    for (const auto& [whose, file, operation, owner, mode, turns] : cases) {
+        SCOPED_TRACE(whose);
+        Folder.Write("photo.jpg", file);
+        ASSERT_EQ(chown(Photo.c_str(), owner, owner), 0);
+        fs::permissions(Photo, mode);
+        EXPECT_EQ(AsNobody([&] { return Rotate(operation); }), turns);
+        EXPECT_EQ(ReadFile(Photo) != file, turns);
+        struct stat after {};
+        ASSERT_EQ(stat(Photo.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(fs::status(Photo).permissions(), mode);
+        EXPECT_THAT(Folder.Names(), testing::ElementsAre("photo.jpg"));
+    }
 }
 
 TEST_F(Rotation, RewritesTheExifBlockFromTheRecord) {

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+
+#include "support/other_user.h"
 
 namespace {
 
@@ -35,11 +37,8 @@ extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* b
 }
 
 namespace velk {
-namespace {
 
 namespace fs = std::filesystem;
-
-using Rewrite = std::function<bool()>;
 
 // A write beyond the room would also raise a signal that ends the tests, as it would end a host.
 bool WithRoomFor(size_t room, const Rewrite& rewrite) {
@@ -51,25 +50,22 @@ bool WithRoomFor(size_t room, const Rewrite& rewrite) {
     return rewrite();
 }
 
+bool InReadOnlyFolder(const fs::path& file, const Rewrite& rewrite) {
+    fs::permissions(file.parent_path(), fs::perms{0555});
+    const ScopeExit restoreFolder([&] { fs::permissions(file.parent_path(), fs::perms::owner_all); });
+    if (geteuid() != 0) return rewrite();
+    struct stat owner {};
+    EXPECT_EQ(stat(file.c_str(), &owner), 0);
+    EXPECT_EQ(chown(file.c_str(), kNobody, -1), 0);
+    const ScopeExit restoreOwner([&] { EXPECT_EQ(chown(file.c_str(), owner.st_uid, -1), 0); });
+    return AsNobody(rewrite);
+}
+
+namespace {
+
 bool WithFailingRename(const Rewrite& rewrite) {
     renameFails = true;
     const ScopeExit restore([] { renameFails = false; });
-    return rewrite();
-}
-
-// Permissions mean nothing to root, who therefore hands the file to somebody else and acts as that user.
-bool InReadOnlyFolder(const fs::path& file, const Rewrite& rewrite) {
-    constexpr uid_t kNobody = 65534;
-    const uid_t self = geteuid();
-    const auto become = [&](uid_t user) { EXPECT_EQ(chown(file.c_str(), user, -1), 0); };
-    fs::permissions(file.parent_path(), fs::perms{0555});
-    become(self == 0 ? kNobody : self);
-    if (self == 0) setfsuid(kNobody);
-    const ScopeExit restore([&] {
-        setfsuid(self);
-        become(self);
-        fs::permissions(file.parent_path(), fs::perms::owner_all);
-    });
     return rewrite();
 }
 
@@ -89,8 +85,11 @@ void ExpectFileSurvivesFaults(const ScratchFolder& folder, std::string_view name
     SCOPED_TRACE(name);
     const fs::path file = folder / name;
     const Bytes old = ReadFile(file);
+    const fs::perms permissions = fs::status(file).permissions();
     const std::vector<std::string> names = folder.Names();
-    const auto untouched = [&] { return ReadFile(file) == old && folder.Names() == names; };
+    const auto untouched = [&] {
+        return ReadFile(file) == old && fs::status(file).permissions() == permissions && folder.Names() == names;
+    };
 
     ASSERT_TRUE(rewrite()) << "without a fault";
     const size_t size = fs::file_size(file);

@@ -5,6 +5,7 @@
 #include "front/saving/component_saver.h"
 #include "picture/png/png_picture.h"
 #include "platform/metafile/metafile.h"
+#include "platform/system/file.h"
 #include "platform/system/process.h"
 
 namespace velk {
@@ -65,11 +66,16 @@ bool SaveByExtension(const SaveRequest& request) {
 
 bool SaveImageFile(const SaveRequest& request) {
     if (request.Bitmap.IsEmpty()) return false;
-    if (WideFileExists(request.FileName) && !MakeWritable(WideToAnsiPath(request.FileName))) {
+    const std::string path = WideToAnsiPath(request.FileName);
+    const bool replacing = WideFileExists(request.FileName);
+    if (replacing && !MayMakeWritable(path)) {
         ShowSaveError(request.FileName);
         return false;
     }
-    return Attempt([&] { return SaveByExtension(request); });
+    if (!Attempt([&] { return SaveByExtension(request); })) return false;
+    // The archive attribute alone, given to the new file only: a save that fails leaves the old one as it was.
+    if (replacing) MakeWritable(path);
+    return true;
 }
 
 }  // namespace velk

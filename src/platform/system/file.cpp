@@ -120,11 +120,19 @@ PathKind KindOfPath(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-bool MakeWritable(const std::string& path) {
+bool MayMakeWritable(const std::string& path) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    // The owner's own bit is all that counts for the owner, who may always set it. A read-only file system or an
+    // immutable file answers otherwise than EACCES, and would refuse the bit as well.
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return false;
-    if ((status.st_mode & S_IWUSR) == 0) chmod(path.c_str(), (status.st_mode & ALLPERMS) | S_IWUSR);
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return errno == EACCES && stat(path.c_str(), &status) == 0 && status.st_uid == geteuid() &&
+           (status.st_mode & S_IWUSR) == 0;
+}
+
+void MakeWritable(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
+        chmod(path.c_str(), (status.st_mode & ALLPERMS) | S_IWUSR);
 }
 
 std::optional<std::chrono::sys_seconds> GetFileDate(const std::string& path) {

@@ -61,8 +61,11 @@ enum class PathKind : uint8_t { Missing, Folder, Other };
 
 PathKind KindOfPath(const std::string& path);
 bool DeleteFile(const std::string& path);
-// Gives the owner leave to write. False when this process still may not.
-bool MakeWritable(const std::string& path);
+// True when this process may write the file, or may give itself leave to as the file's owner. Asks, and changes
+// nothing.
+bool MayMakeWritable(const std::string& path);
+// Gives the owner leave to write, where this process may.
+void MakeWritable(const std::string& path);
 
 // When the file was last written.
 std::optional<std::chrono::sys_seconds> GetFileDate(const std::string& path);

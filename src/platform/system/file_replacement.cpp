@@ -63,6 +63,9 @@ FileReplacement::FileReplacement(const std::string& path, WorkFile kind) : targe
     struct stat old {};
     const bool exists = stat(target_.c_str(), &old) == 0;
     if (exists ? !S_ISREG(old.st_mode) : errno != ENOENT || !fs::path(target_).has_filename()) Fail(path);
+    // A rename asks only the folder's leave, so it would let whoever may write the folder put a file of their own in
+    // the place of one that is not theirs to write.
+    if (exists && !MayMakeWritable(target_)) Fail(path);
 
     const unsigned permissions = exists ? File::kPrivatePermissions : File::kUsualPermissions;
     File file = kind == WorkFile::Unnamed ? File::CreateUnnamed(FolderOf(target_), permissions) : File();

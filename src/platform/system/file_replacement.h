@@ -13,7 +13,8 @@ namespace velk {
 // so that a process killed at any other moment leaves nothing behind. File systems without unnamed files get a work
 // file named like the target plus the first number not yet taken, from the start. Without a successful Commit the
 // target is untouched and the work file disappears. Permissions stay, and a symbolic link is followed and stays a
-// link. Failures throw EInOutError.
+// link. A target is replaced only where this process may write it, or make it writable as its owner would. Failures
+// throw EInOutError.
 class FileReplacement {
 public:
     // Numbered is what a file system without unnamed files gets anyway; only tests ask for it.

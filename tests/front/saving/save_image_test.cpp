@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "support/exif_blocks.h"
 #include "support/jpeg_files.h"
 #include "support/library.h"
+#include "support/other_user.h"
 
 namespace velk {
 namespace {
@@ -160,11 +160,41 @@ TEST_F(Saving, TellsTheUserOfAFileThatIsSomebodyElses) {
     fs::permissions(file, fs::perms{0644});
     fs::permissions(file.parent_path(), fs::perms::all);
     testing::internal::CaptureStderr();
-    setfsuid(65534);
-    EXPECT_FALSE(Save("a.png", Sketch("R")));
-    setfsuid(0);
+    EXPECT_FALSE(AsNobody([&] { return Save("a.png", Sketch("R")); }));
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("出错文件：" + file.string()));
     EXPECT_EQ(ReadFile(file), BytesOf("old"));
+}
+
+TEST_F(Saving, AFailedSaveLeavesAReadOnlyFileAsItWas) {
+    using Fault = std::function<bool(const fs::path&, const Rewrite&)>;
+    const Fault none = [](const fs::path&, const Rewrite& save) { return save(); };
+    const Fault fullDisk = [](const fs::path&, const Rewrite& save) { return WithRoomFor(0, save); };
+    const struct {
+        const char* Name;
+        const char* Cause;
+        Fault Inject;
+    } cases[] = {
+        {"a.ico", "no format writes it", none},
+        {"a.psd", "no format writes it", none},
+        {"a.png", "the disk is full", fullDisk},
+        {"a.jpg", "the disk is full", fullDisk},
+        {"a.tif", "the disk is full", fullDisk},
+        {"a.png", "the folder is read-only", InReadOnlyFolder},
+        {"a.jpg", "the folder is read-only", InReadOnlyFolder},
+    };
+    for (const auto& [name, cause, inject] : cases) {
+        SCOPED_TRACE(testing::Message() << name << ": " << cause);
+        const fs::path file = Folder.Write(name, BytesOf("the only copy"));
+        fs::permissions(file, fs::perms{0444});
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(inject(file, [&] { return Save(name, Sketch("RGB/KWY")); }));
+        // The file could have been made writable, so that is not what failed.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(ReadFile(file), BytesOf("the only copy"));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms{0444});
+        EXPECT_THAT(Folder.Names(), testing::ElementsAre(name));
+        fs::remove(file);
+    }
 }
 
 TEST_F(Saving, AFailedSaveLosesNothing) {
