@@ -4,10 +4,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +54,8 @@ public:
 
 struct Options {
     std::string Input, Output, ExifSource;
-    int Page = 0, Width = 160, Height = 160, Quality = 0, ColorDepth = 5, Dpi = 0, Operation = 0;
+    std::optional<int> Quality;
+    int Page = 0, Width = 160, Height = 160, ColorDepth = 5, Dpi = 0, Operation = 0;
     bool Pad = false;
 };
 
@@ -67,7 +74,7 @@ Picture Load(const std::string& name, int32_t page) {
 }
 
 void Save(VelkBitmapHandle handle, const Options& options) {
-    if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality, Wide(options.ExifSource).get(),
+    if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality.value_or(0), Wide(options.ExifSource).get(),
                        options.ColorDepth, options.Dpi, options.Dpi))
         throw std::runtime_error("cannot save " + options.Output);
 }
@@ -122,7 +129,54 @@ void Info(const Options& options) {
     if (!text.empty()) std::cout << text << (text.ends_with('\n') ? "" : "\n");
 }
 
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+std::string NumberError(const std::string& text, int least, int most) {
+    return text + " is not a number " +
+           (most == kNoLimit ? "of " + std::to_string(least) + " or more"
+                             : "from " + std::to_string(least) + " to " + std::to_string(most));
+}
+
+// Takes a whole number from least to most.
+CLI::Validator Within(int least, int most = kNoLimit) {
+    return {[=](std::string& text) {
+                int value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                const bool taken = error == std::errc() && end == text.data() + text.size();
+                return taken && value >= least && value <= most ? std::string() : NumberError(text, least, most);
+            },
+            ""};
+}
+
+// The formats whose saves take a quality, by the extensions that MySaveImgFile knows them by. A quality of 0 would ask
+// for the default of JPEG and PNG, as leaving the option out does.
+struct QualityRange {
+    std::set<std::string> Extensions;
+    int Least, Most;
+};
+const QualityRange kQualityRanges[] = {
+    {{".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".thm", ".tbi"}, 1, 100},
+    {{".png"}, 1, 9},
+    {{".tif", ".tiff", ".fax", ".g3f", ".g3n"}, -1, 6},
+};
+
+// Any other format ignores the quality, so giving one is a usage error, as is one outside its format's range. Both are
+// found before the input is read.
+void CheckQuality(const Options& options) {
+    if (!options.Quality) return;
+    std::string extension = std::filesystem::path(options.Output).extension();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto* range =
+        std::ranges::find_if(kQualityRanges, [&](const auto& r) { return r.Extensions.contains(extension); });
+    if (range == std::end(kQualityRanges))
+        throw CLI::ValidationError("--quality", options.Output + " is not a JPEG, PNG or TIFF file");
+    if (*options.Quality < range->Least || *options.Quality > range->Most)
+        throw CLI::ValidationError("--quality",
+                                   NumberError(std::to_string(*options.Quality), range->Least, range->Most));
+}
+
 void Thumb(const Options& options) {
+    CheckQuality(options);
     const VelkBitmapHandle thumbnail =
         ReadImageThumb(Wide(options.Input).get(), options.Width, options.Height, options.Pad ? 2 : 1);
     if (thumbnail == 0) throw std::runtime_error("cannot load " + options.Input);
@@ -132,6 +186,7 @@ void Thumb(const Options& options) {
 }
 
 void Convert(const Options& options) {
+    CheckQuality(options);
     Save(VelkBitmapReleaseHandle(Load(options.Input, options.Page).Pixels.get()), options);
 }
 
@@ -160,22 +215,24 @@ void Describe(CLI::App& app, Options& options) {
     };
     const auto writing = [&](CLI::App* sub) {
         sub->add_option("output", options.Output, "The file to write; its extension picks the format")->required();
-        sub->add_option("-q,--quality", options.Quality, "JPEG quality, PNG level or TIFF compression");
+        sub->add_option("-q,--quality", options.Quality,
+                        "JPEG quality 1 to 100, PNG level 1 to 9, or TIFF compression -1 to 6");
         return sub;
     };
 
     command("info", "Print a picture's size, pages and shooting data", Info);
 
     CLI::App* thumb = writing(command("thumb", "Write a thumbnail", Thumb));
-    thumb->add_option("-W,--width", options.Width, "Width of the box")->capture_default_str();
-    thumb->add_option("-H,--height", options.Height, "Height of the box")->capture_default_str();
+    thumb->add_option("-W,--width", options.Width, "Width of the box")->capture_default_str()->check(Within(1));
+    thumb->add_option("-H,--height", options.Height, "Height of the box")->capture_default_str()->check(Within(1));
     thumb->add_flag("--pad", options.Pad, "Centre it on a white picture of the box's size");
 
     CLI::App* convert = writing(command("convert", "Write a picture in another format", Convert));
-    convert->add_option("-p,--page", options.Page, "The page or frame, from 0");
+    convert->add_option("-p,--page", options.Page, "The page or frame, from 0")->check(Within(0));
     convert->add_option("-b,--bits", options.ColorDepth, "Bits a pixel, where the format has a choice")
         ->transform(OneOf({{"1", 0}, {"2", 1}, {"4", 2}, {"8", 3}, {"16", 4}, {"24", 5}}));
-    convert->add_option("--dpi", options.Dpi, "The resolution to record");
+    // The narrowest field that a format keeps it in is PCX's, of 16 bits.
+    convert->add_option("--dpi", options.Dpi, "The resolution to record, up to 65535")->check(Within(1, 65535));
     convert->add_option("--exif-from", options.ExifSource, "A file whose metadata to carry over");
 
     command("rotate", "Turn or mirror a JPEG file in place, without loss", Rotate)

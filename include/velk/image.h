@@ -1,8 +1,9 @@
 /* VelkImage: loads, saves, rotates and describes picture files.
  *
  * Call VelkInit first and VelkFree last. In between, any thread may call any function; the library serves one call at
- * a time, on the caller's thread, and starts none of its own. No function throws, prints or raises a signal. Whatever
- * goes wrong (a missing, damaged or hostile file, a null pointer, a stale handle, no memory, no VelkInit) gives the
+ * a time, on the caller's thread, and starts none of its own. No function throws or raises a signal, and only
+ * MySaveImgFile prints: one message on standard error when it cannot make a read-only file writable. Whatever goes
+ * wrong (a missing, damaged or hostile file, a null pointer, a stale handle, no memory, no VelkInit) gives the
  * function's failure result: false, 0 or an empty text.
  *
  * Strings passed in stay the caller's, and null is the empty string. A string result goes into a variable that must
@@ -57,6 +58,9 @@ bool MyLoadImgFileByWH(VelkBitmap* bitmap, VelkWideString name, int32_t width, i
 
 /* Loads page *pageIndex (from 0) into the caller's bitmap as 24 bits, upright. A damaged file may give a part of its
  * picture. Pass 1 in *pageCount: formats with several pages set it when page 0 is loaded, and a failure sets it to 0.
+ * Pages are those of a TIFF file, and of a DCX, GIF, ICO or CUR file named .dcx, .gif, .ico or .cur; any other file
+ * is one page, whatever the index. An index past the last page gives page 0 of a TIFF file, the last page of a DCX
+ * file, the last frame of a GIF, and false for an icon or a cursor. One below 0 gives the same, but page 0 of a DCX.
  * *width and *height get the bitmap's size, or the full size of a camera raw picture, which is decoded at half size.
  * scaleCode 1, 2, 3 or 4 decodes a JPEG at full, half, quarter or eighth size. */
 bool MyLoadImgFile(VelkBitmap* bitmap, VelkWideString name, int32_t* pageIndex, int32_t* pageCount, int32_t* width,

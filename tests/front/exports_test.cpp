@@ -3,8 +3,12 @@
 #include <numeric>
 
 #include "front/loading/fitting.h"
+#include "support/dib_files.h"
+#include "support/gif_files.h"
 #include "support/jpeg_files.h"
 #include "support/library.h"
+#include "support/pcx_files.h"
+#include "support/tiff_files.h"
 
 namespace velk {
 namespace {
@@ -51,6 +55,47 @@ TEST_F(Exports, LeaveThePageCountOfAFormatWithoutPages) {
             int32_t index = 0, count = given, width = 0, height = 0;
             EXPECT_TRUE(MyLoadImgFile(&bitmap, HostString(path), &index, &count, &width, &height, 1));
             EXPECT_EQ(count, given) << path;
+        }
+    }
+}
+
+// As image.h tells it, format by format.
+TEST_F(Exports, GiveAPageOutOfRangeAsItsFormatDoes) {
+    std::vector<TiffPage> tiffPages;
+    for (const uint8_t level : {'a', 'b', 'c'}) tiffPages.push_back({{1, 1}, PHOTOMETRIC_MINISBLACK, 8, 1, {{level}}});
+    std::vector<Bytes> dcxPages;
+    std::vector<GifPart> gifFrames;
+    for (const char* color : {"R", "G", "B"}) {
+        dcxPages.push_back(PcxFile({{1, 1}, 8, 1, 1}, Join({{0}, PaletteBytes(color, 256)})));
+        gifFrames.push_back({Sketch(color)});
+    }
+    // Each picture of one pixel, blue, green and red in a row padded to 4 bytes, and then its mask, which is a row too.
+    const std::vector<IconEntry> icons = {IconEntryOf({{1, 1}, 24, "", {0, 0, 255, 0, 0, 0, 0, 0}}),
+                                          IconEntryOf({{1, 1}, 24, "", {0, 255, 0, 0, 0, 0, 0, 0}})};
+    const Bytes tiff = MakeTiff(tiffPages), dcx = DcxFile(dcxPages), gif = MakeGif({1, 1}, gifFrames);
+    const Bytes ico = IconDirectory(1, icons), cur = IconDirectory(2, icons);
+
+    using Page = std::pair<int, std::optional<Picture>>;
+    struct Case {
+        const char* Name;
+        const Bytes& File;
+        std::vector<Page> Pages;
+    };
+    const Case cases[] = {
+        {"a.tif", tiff, {{1, Sketch("b")}, {3, Sketch("a")}, {-1, Sketch("a")}}},
+        {"tiff.any", tiff, {{1, Sketch("b")}, {3, Sketch("a")}}},
+        {"a.dcx", dcx, {{1, Sketch("G")}, {7, Sketch("B")}, {-1, Sketch("R")}}},
+        {"a.gif", gif, {{1, Sketch("G")}, {5, Sketch("B")}, {-1, Sketch("B")}}},
+        {"gif.any", gif, {{1, Sketch("R")}}},
+        {"a.ico", ico, {{1, Sketch("G")}, {2, std::nullopt}, {-1, std::nullopt}}},
+        {"a.cur", cur, {{1, Sketch("G")}, {2, std::nullopt}, {-1, std::nullopt}}},
+        {"ico.any", ico, {{1, Sketch("R")}}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = Folder.Write(c.Name, c.File);
+        for (const auto& [index, pixels] : c.Pages) {
+            const std::optional<Loaded> loaded = Load(path, index);
+            EXPECT_EQ(loaded ? std::optional(loaded->Pixels) : std::nullopt, pixels) << c.Name << " at " << index;
         }
     }
 }

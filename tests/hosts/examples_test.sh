@@ -26,4 +26,25 @@ expect 1 'velkimg: cannot rotate small.png' velkimg rotate small.png 90
 expect 2 'A subcommand is required*' velkimg resize photo.jpg
 expect 2 'The following argument was not expected: --bogus*' velkimg info photo.jpg --bogus
 expect 2 'how: 45 is not one of *' velkimg rotate photo.jpg 45
+
+# So is a number that the library would refuse, misread or ignore, and the error names the option.
+for usage in \
+    '--width: 0 is not a number of 1 or more|thumb photo.jpg box.png -W 0' \
+    '--height: -5 is not a number of 1 or more|thumb photo.jpg box.png -H -5' \
+    '--width: 9999999999 is not a number of 1 or more|thumb photo.jpg box.png -W 9999999999' \
+    '--quality: 500 is not a number from 1 to 100|convert photo.jpg copy.jpg -q 500' \
+    '--quality: 0 is not a number from 1 to 100|thumb photo.jpg box.JPEG -q 0' \
+    '--quality: 10 is not a number from 1 to 9|convert photo.jpg copy.png -q 10' \
+    '--quality: 7 is not a number from -1 to 6|convert photo.jpg copy.tif -q 7' \
+    '--quality: copy.bmp is not a JPEG, PNG or TIFF file|convert photo.jpg copy.bmp -q 50' \
+    '--page: -1 is not a number of 0 or more|convert photo.jpg copy.bmp -p -1' \
+    '--dpi: 0 is not a number from 1 to 65535|convert photo.jpg copy.pcx --dpi 0' \
+    '--dpi: 65536 is not a number from 1 to 65535|convert photo.jpg copy.pcx --dpi 65536'; do
+    # shellcheck disable=SC2086 # the command is split into its words on purpose
+    expect 2 "${usage%%|*}*" velkimg ${usage#*|}
+done
+[[ -z $(find . -name 'box.*' -o -name 'copy.*') ]] || { echo 'a usage error wrote its output' >&2; exit 1; }
+expect 0 '' velkimg thumb photo.jpg box.png -W 1 -H 1 -q 9
+expect 0 '' velkimg convert photo.jpg copy.tif -q -1 --dpi 65535
+expect 0 '*format id: 1 (TIFF)' velkimg info copy.tif
 expect 0 '*Usage: velkimg info*' velkimg info --help
