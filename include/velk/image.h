@@ -2,7 +2,7 @@
  *
  * Call VelkInit first and VelkFree last. In between, any thread may call any function; the library serves one call at
  * a time, on the caller's thread, and starts none of its own. No function throws or raises a signal, and only
- * MySaveImgFile prints: one message on standard error when it cannot make a read-only file writable. Whatever goes
+ * MySaveImgFile prints: one message on standard error when it may not replace an existing file. Whatever goes
  * wrong (a missing, damaged or hostile file, a null pointer, a stale handle, no memory, no VelkInit) gives the
  * function's failure result: false, 0 or an empty text.
  *
