@@ -28,9 +28,10 @@ class Rotation : public LibraryTest {
 protected:
     static constexpr TSize kStoredSize{48, 32};
 
-    // The EXIF size is not the picture's where software has turned the pixels and left the EXIF data as it was.
+    // The EXIF size is not the picture's where software has turned the pixels and left the EXIF data as it was. Some
+    // cameras give its sides different types.
     static TestTags Camera(int orientation, TSize exifSize = kStoredSize) {
-        const TestTags exif = {ShortTag(40962, exifSize.Width), ShortTag(40963, exifSize.Height),
+        const TestTags exif = {ShortTag(40962, exifSize.Width), LongTag(40963, exifSize.Height),
                                TextTag(42036, "A lens that no table knows"), MakerNoteTags({TextTag(9, "The owner")})};
         return {TextTag(271, "Maker"), ShortTag(274, orientation), ExifTags(exif)};
     }
@@ -73,9 +74,10 @@ TEST_F(Rotation, AppliesEachOperationToThePictureAsItIsShown) {
                 const Picture expected = Turned(shown, turn);
                 EXPECT_TRUE(LooksLike(Shown(), expected, 6));
                 EXPECT_EQ(Header().ExifOrientation, 1);
-                // It stays, like every EXIF value but the orientation and the thumbnail.
+                // It turns with the stored picture, whether or not it was that picture's, like no other EXIF value.
+                const bool isTurned = DecodeWithLibjpeg(ReadFile(Photo)).Size != kStoredSize;
                 const TSize exifSizeAfter{Header().ExifPixelXDimension, Header().ExifPixelYDimension};
-                EXPECT_EQ(exifSizeAfter, exifSize);
+                EXPECT_EQ(exifSizeAfter, isTurned ? exifSize.Turned() : exifSize);
                 const Picture thumbnail = PictureOf(*Header().ExifThumbnail);
                 EXPECT_EQ(thumbnail.Size.IsLandscape(), expected.Size.IsLandscape());
                 EXPECT_TRUE(LooksLike(Solid({1, 1}, thumbnail.At(0, 0)), Solid({1, 1}, expected.At(0, 0)), 20));

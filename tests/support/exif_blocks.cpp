@@ -67,4 +67,29 @@ Bytes MakePhoto(const Picture& picture, const std::vector<TestTags>& pages, Byte
     return MakeJpeg(picture, {.Markers = {{kMarkerApp1, MakeExifBlock(pages, order)}}});
 }
 
+WrittenExif::WrittenExif(Bytes structure)
+    : bytes_(std::move(structure)), stream_(ByteView(bytes_).subspan(IsExifBlock(bytes_) ? 6 : 0)) {
+    const std::optional<TiffHeader> header = TIFFReadHeader(stream_);
+    if (!header) return;
+    Page = TIFFReadIFD({&stream_, header->Order}, 0, header->FirstDirectory).Selected.value_or(TTIFFDirectory());
+    const auto directory = [&](uint16_t tag) {
+        const int offset = TIFFReadIntTag(Page, tag, 0);
+        return offset != 0 ? TIFFLoadDirectory(Page, offset) : TTIFFDirectory();
+    };
+    Exif = directory(kTagExifDirectory);
+    Gps = directory(kTagGpsDirectory);
+}
+
+std::optional<Bytes> WrittenExif::BlockOf(ByteView jpeg) {
+    for (const auto& [type, payload] : MarkersOf(jpeg))
+        if (type == kMarkerApp1 && IsExifBlock(payload)) return payload;
+    return std::nullopt;
+}
+
+std::vector<uint16_t> WrittenExif::TagsOf(const TTIFFDirectory& directory) {
+    std::vector<uint16_t> tags(directory.Entries.size());
+    std::ranges::transform(directory.Entries, tags.begin(), &TiffEntry::Tag);
+    return tags;
+}
+
 }  // namespace velk

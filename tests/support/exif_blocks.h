@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/metadata/tiff_directory.h"
+#include "platform/streams/memory_stream.h"
 #include "support/jpeg_files.h"
 
 // TIFF structures laid out by hand, so that they can hold what no writer would put there.
@@ -31,5 +33,25 @@ inline TestTags ThumbnailPage(Bytes jpeg) { return {ShortTag(259, 6), DataTag(51
 Bytes MakeTiffStructure(const std::vector<TestTags>& pages, ByteOrder order = ByteOrder::Little);
 Bytes MakeExifBlock(const std::vector<TestTags>& pages, ByteOrder order = ByteOrder::Little);
 Bytes MakePhoto(const Picture& picture, const std::vector<TestTags>& pages, ByteOrder order = ByteOrder::Little);
+
+// The first page of a TIFF structure, and its EXIF and GPS directories, as read back from what a writer made.
+class WrittenExif {
+public:
+    // A TIFF file, or an EXIF block.
+    explicit WrittenExif(Bytes structure);
+    WrittenExif(const WrittenExif&) = delete;
+    WrittenExif& operator=(const WrittenExif&) = delete;
+
+    // Of the first EXIF block in a JPEG file; none without one.
+    static std::optional<Bytes> BlockOf(ByteView jpeg);
+
+    static std::vector<uint16_t> TagsOf(const TTIFFDirectory& directory);
+
+    TTIFFDirectory Page, Exif, Gps;
+
+private:
+    Bytes bytes_;
+    TMemoryViewStream stream_;
+};
 
 }  // namespace velk

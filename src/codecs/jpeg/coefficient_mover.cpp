@@ -16,7 +16,7 @@ BlockMotion MotionOf(JpegTransformCode code) {
     const auto isOneOf = [&](auto... codes) { return ((code == codes) || ...); };
     return {.MirrorX = isOneOf(MirrorLeftRight, Transverse, Rotate180, Rotate270),
             .MirrorY = isOneOf(MirrorTopBottom, Transverse, Rotate90, Rotate180),
-            .Transpose = isOneOf(Transpose, Transverse, Rotate90, Rotate270)};
+            .Transpose = SwapsSides(code)};
 }
 
 int Trimmed(int size, int mcu, bool mirrored) {

@@ -58,7 +58,7 @@ void JpegLosslessTransformStream(TStream& source, TStream& destination, const TP
         TMemoryStream transformed;
         Transform(source, transformed, progress, options);
         transformed.SetPosition(0);
-        CopyJpegAsUpright(transformed, destination);
+        CopyJpegAsUpright(transformed, destination, SwapsSides(options.Transform));
     });
 }
 

@@ -18,6 +18,11 @@ enum class JpegTransformCode : int32_t {
     Rotate270
 };
 
+constexpr bool SwapsSides(JpegTransformCode code) {
+    using enum JpegTransformCode;
+    return code == Transpose || code == Transverse || code == Rotate90 || code == Rotate270;
+}
+
 enum class MarkerCopy : uint8_t { None, Comments, All };
 
 struct JpegTransformOptions {

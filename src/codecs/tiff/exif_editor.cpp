@@ -1,6 +1,7 @@
 #include "codecs/tiff/exif_editor.h"
 
 #include "codecs/jpeg/jpeg_copy.h"
+#include "core/metadata/exif_tags.h"
 #include "platform/base/byte_writer.h"
 #include "platform/jpeg/marker_codes.h"
 
@@ -70,6 +71,28 @@ std::optional<ExifEditor::Page> ExifEditor::LoadPage(uint64_t offset) {
 void ExifEditor::MarkUpright() {
     if (main_) SetNumber(*main_, kTagOrientation, 1);
     if (thumbnailPage_) SetNumber(*thumbnailPage_, kTagOrientation, 1);
+}
+
+void ExifEditor::SwapPictureSides() {
+    const TiffEntry* link = main_ ? TIFFFindTag(main_->Directory, kTagExifDirectory) : nullptr;
+    if (link == nullptr || link->Count != 1 || SizeOf(link->Type) != sizeof(uint32_t)) return;
+    const std::optional<Page> exif = LoadPage(main_->Directory.FieldOf(*link));
+    if (!exif) return;
+    const auto indexOf = [&](uint16_t tag) -> std::optional<size_t> {
+        const TiffEntry* entry = TIFFFindTag(exif->Directory, tag);
+        if (entry == nullptr || !entry->IsInline()) return std::nullopt;
+        return entry - exif->Directory.Entries.data();
+    };
+    const std::optional<size_t> width = indexOf(kTagPixelXDimension), height = indexOf(kTagPixelYDimension);
+    if (!width || !height) return;
+    // The type and the count go with the number, since cameras may give the two sides different types.
+    const auto rest = [&](size_t index) {
+        return ToBytes(ByteView(structure_.Memory())
+                           .subspan(exif->EntryOffset(index) + sizeof(uint16_t), kTiffEntrySize - sizeof(uint16_t)));
+    };
+    const Bytes widthRest = rest(*width), heightRest = rest(*height);
+    Write(exif->EntryOffset(*width) + sizeof(uint16_t), heightRest);
+    Write(exif->EntryOffset(*height) + sizeof(uint16_t), widthRest);
 }
 
 // Empty unless the page's offsets lead to what can only be the thumbnail.

@@ -15,6 +15,8 @@ public:
     explicit ExifEditor(ByteView block);
 
     void MarkUpright();
+    // The EXIF size, for a picture turned a quarter.
+    void SwapPictureSides();
     // Into the old one's place where it fits or that lies last, else to the end. False when there is no room.
     bool SetThumbnail(ByteView jpeg);
     void UnlinkThumbnail();

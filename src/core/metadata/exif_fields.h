@@ -3,13 +3,14 @@
 #include <array>
 #include <string>
 
+#include "core/metadata/exif_held_tags.h"
 #include "core/metadata/tags_handler.h"
 #include "platform/base/text.h"
 
 namespace velk {
 
-// The EXIF and GPS tags that the library knows, each named after its tag. Texts hold a file's own bytes, and a number
-// that starts as -1 is not present.
+// The EXIF and GPS tags that the library knows, each named after its tag, and which of them the record holds. Texts
+// hold a file's own bytes.
 struct ExifFields {
     std::string ExifImageDescription;
     std::string ExifMake;
@@ -110,6 +111,8 @@ struct ExifFields {
     std::string GpsDestDistanceRef;
     double GpsDestDistance = 0;
     std::string GpsDateStamp;
+
+    ExifHeldTags ExifHeld;
 
     friend bool operator==(const ExifFields&, const ExifFields&) = default;
 };

@@ -2,28 +2,27 @@
 
 #include <limits>
 
-#include "platform/base/byte_reader.h"
-
 namespace velk {
 namespace {
 
 using namespace exif;
 using F = ExifFields;
 
+constexpr uint16_t kTagGpsVersion = 0;
 constexpr uint16_t kTagGpsLatitude = 2;
 constexpr std::string_view kAssumedGpsVersion = "2.2.0.0";
 
 constexpr ExifTag kPageTags[] = {
     {kTagSoftware, Text{&F::ExifSoftware}},
-    {18246, Short{&F::ExifRating, Omit::IfNegative, -1}},
+    {18246, Short{&F::ExifRating, -1}},
     {40091, WideText{&F::ExifXPTitle}},
     {40092, WideText{&F::ExifXPComment}},
     {40093, WideText{&F::ExifXPAuthor}},
     {40094, WideText{&F::ExifXPKeywords}},
     {40095, WideText{&F::ExifXPSubject}},
     {kTagArtist, Text{&F::ExifArtist}},
-    {271, Text{&F::ExifMake}},
-    {272, Text{&F::ExifModel}},
+    {kTagMake, Text{&F::ExifMake}},
+    {kTagModel, Text{&F::ExifModel}},
     {306, Text{&F::ExifDateTime}},
     {318, Rationals<2>{&F::ExifWhitePoint}},
     {531, Short{&F::ExifYCbCrPositioning}},
@@ -34,11 +33,11 @@ constexpr ExifTag kPageTags[] = {
 };
 
 constexpr ExifTag kExifTags[] = {
-    {33434, Rational{&F::ExifExposureTime}},
-    {33437, Rational{&F::ExifFNumber}},
+    {kTagExposureTime, Rational{&F::ExifExposureTime}},
+    {kTagFNumber, Rational{&F::ExifFNumber}},
     {34850, Short{&F::ExifExposureProgram}},
-    {34855, Short{&F::ExifISOSpeedRatings}},
-    {36864, InlineText{&F::ExifVersion}},
+    {kTagIsoSpeedRatings, Short{&F::ExifISOSpeedRatings}},
+    {kTagExifVersion, InlineText{&F::ExifVersion}},
     {36867, Text{&F::ExifDateTimeOriginal}},
     {36868, Text{&F::ExifDateTimeDigitized}},
     {37122, Rational{&F::ExifCompressedBitsPerPixel}},
@@ -51,14 +50,14 @@ constexpr ExifTag kExifTags[] = {
     {37383, Short{&F::ExifMeteringMode}},
     {37384, Short{&F::ExifLightSource}},
     {37385, Short{&F::ExifFlash}},
-    {37386, Rational{&F::ExifFocalLength}},
+    {kTagFocalLength, Rational{&F::ExifFocalLength}},
     {37520, Text{&F::ExifSubsecTime}},
     {37521, Text{&F::ExifSubsecTimeOriginal}},
     {37522, Text{&F::ExifSubsecTimeDigitized}},
-    {40960, InlineText{&F::ExifFlashPixVersion, Omit::IfEmpty}},
+    {40960, InlineText{&F::ExifFlashPixVersion}},
     {40961, Short{&F::ExifColorSpace}},
-    {40962, Short{&F::ExifPixelXDimension}},
-    {40963, Short{&F::ExifPixelYDimension}},
+    {kTagPixelXDimension, Dimension{&F::ExifPixelXDimension}},
+    {kTagPixelYDimension, Dimension{&F::ExifPixelYDimension}},
     {40964, Text{&F::ExifRelatedSoundFile}},
     {41486, Rational{&F::ExifFocalPlaneXResolution}},
     {41487, Rational{&F::ExifFocalPlaneYResolution}},
@@ -68,22 +67,22 @@ constexpr ExifTag kExifTags[] = {
     {41728, Short{&F::ExifFileSource}},
     {41729, Short{&F::ExifSceneType}},
     {37510, CodedText{&F::ExifUserCommentCode, &F::ExifUserComment}},
-    {41986, Short{&F::ExifExposureMode, Omit::IfMinusOne}},
-    {41987, Short{&F::ExifWhiteBalance, Omit::IfMinusOne}},
-    {41988, Rational{&F::ExifDigitalZoomRatio, Omit::IfMinusOne}},
-    {41989, Short{&F::ExifFocalLengthIn35mmFilm, Omit::IfMinusOne}},
-    {41990, Short{&F::ExifSceneCaptureType, Omit::IfMinusOne}},
-    {41991, Short{&F::ExifGainControl, Omit::IfMinusOne}},
-    {41992, Short{&F::ExifContrast, Omit::IfMinusOne}},
-    {41993, Short{&F::ExifSaturation, Omit::IfMinusOne}},
-    {41994, Short{&F::ExifSharpness, Omit::IfMinusOne}},
-    {41996, Short{&F::ExifSubjectDistanceRange, Omit::IfMinusOne}},
+    {41986, Short{&F::ExifExposureMode}},
+    {41987, Short{&F::ExifWhiteBalance}},
+    {41988, Rational{&F::ExifDigitalZoomRatio}},
+    {41989, Short{&F::ExifFocalLengthIn35mmFilm}},
+    {41990, Short{&F::ExifSceneCaptureType}},
+    {41991, Short{&F::ExifGainControl}},
+    {41992, Short{&F::ExifContrast}},
+    {41993, Short{&F::ExifSaturation}},
+    {41994, Short{&F::ExifSharpness}},
+    {41996, Short{&F::ExifSubjectDistanceRange}},
     {42016, Text{&F::ExifImageUniqueID}},
     {37500, MakerNote{&F::ExifMakerNote}},
 };
 
 constexpr ExifTag kGpsTags[] = {
-    {0, DottedBytes{&F::GpsVersionID}},
+    {kTagGpsVersion, DottedBytes{&F::GpsVersionID}},
     {1, InlineText{&F::GpsLatitudeRef}},
     {kTagGpsLatitude, Angle{{&F::GpsLatitudeDegrees, &F::GpsLatitudeMinutes, &F::GpsLatitudeSeconds}}},
     {3, InlineText{&F::GpsLongitudeRef}},
@@ -113,6 +112,18 @@ constexpr ExifTag kGpsTags[] = {
     {29, Text{&F::GpsDateStamp}},
 };
 
+// ExifHeldTags gives each row a bit, and knows a row by its tag.
+constexpr std::span<const ExifTag> kTables[] = {kPageTags, kExifTags, kGpsTags};
+static_assert(std::size(kPageTags) + std::size(kExifTags) + std::size(kGpsTags) == kExifTagRows);
+consteval bool EachNumberStandsOnce() {
+    std::vector<uint16_t> tags;
+    for (const std::span<const ExifTag> table : kTables)
+        for (const ExifTag& tag : table) tags.push_back(tag.Id);
+    std::ranges::sort(tags);
+    return std::ranges::adjacent_find(tags) == tags.end();
+}
+static_assert(EachNumberStandsOnce());
+
 // Reads one tag into its field.
 struct TagReader {
     const TTIFFDirectory& From;
@@ -120,28 +131,26 @@ struct TagReader {
     ExifFields& To;
 
     void operator()(const Short& coding) const { To.*coding.Field = TIFFReadIntTag(From, Tag, coding.IfAbsent); }
+    void operator()(const Dimension& coding) const { To.*coding.Field = TIFFReadIntTag(From, Tag, 0); }
     void operator()(const Text& coding) const { To.*coding.Field = TIFFReadStringTag(From, Tag); }
     void operator()(const InlineText& coding) const { To.*coding.Field = TIFFReadStringTag(From, Tag); }
     void operator()(const WideText& coding) const { To.*coding.Field = TIFFReadWideTag(From, Tag); }
-    void operator()(const Rational& coding) const { To.*coding.Field = TIFFReadRationalTag(From, Tag); }
     void operator()(const MakerNote& coding) const { To.*coding.Field = TIFFReadMakerNote(From, Tag); }
 
+    void operator()(const Rational& coding) const { To.*coding.Field = ReadRationals<1>(RationalSign::ByType)[0]; }
     void operator()(const SignedRational& coding) const {
-        To.*coding.Field = TIFFReadRationalTag(From, Tag, RationalSign::Signed);
+        To.*coding.Field = ReadRationals<1>(RationalSign::Signed)[0];
     }
     void operator()(const Distance& coding) const {
-        const TiffEntry* entry = TIFFFindTag(From, Tag);
-        const Bytes numerator = entry != nullptr ? From.ValueOf(*entry, sizeof(uint32_t)) : Bytes();
-        const bool infinite = numerator.size() == sizeof(uint32_t) &&
-                              ByteReader(numerator).Read<uint32_t>(From.Order) == Distance::kInfinite;
-        To.*coding.Field = infinite ? std::numeric_limits<double>::infinity() : TIFFReadRationalTag(From, Tag);
+        To.*coding.Field = ReadRationals<1>(RationalSign::ByType, &Distance::ValueOf)[0];
     }
     template <size_t Count>
     void operator()(const Rationals<Count>& coding) const {
-        for (size_t i = 0; i < Count; ++i) (To.*coding.Field)[i] = TIFFReadRationalItem(From, Tag, i);
+        To.*coding.Field = ReadRationals<Count>(RationalSign::ByType);
     }
     void operator()(const Angle& coding) const {
-        for (size_t i = 0; i < coding.Fields.size(); ++i) To.*coding.Fields[i] = TIFFReadRationalItem(From, Tag, i);
+        const std::array<double, 3> values = ReadRationals<3>(RationalSign::ByType);
+        for (size_t i = 0; i < values.size(); ++i) To.*coding.Fields[i] = values[i];
     }
     void operator()(const DottedBytes& coding) const {
         To.*coding.Field = BytesToDottedString(AsBytes(TIFFReadStringTag(From, Tag)));
@@ -149,29 +158,58 @@ struct TagReader {
     void operator()(const DecimalByte& coding) const {
         To.*coding.Field = std::to_string(TIFFReadIntTag(From, Tag, 0));
     }
+    // Taken as bytes, since the type says nothing of the text and NULs belong to a UTF-16 one.
     void operator()(const CodedText& coding) const {
-        const std::string text = TIFFReadStringTag(From, Tag);
+        const Bytes value = TIFFReadTagBytes(From, Tag);
+        const std::string_view text = AsText(value);
         To.*coding.Code = text.substr(0, CodedText::kCodeSize);
         To.*coding.Field = text.substr((To.*coding.Code).size());
+    }
+
+    // Keeps the items as the file stores them, for a writer. An item that is not there is 0.
+    template <size_t Count>
+    std::array<double, Count> ReadRationals(RationalSign sign, StoredValueOf valueOf = &PlainValueOf) const {
+        std::vector<TiffRational> stored;
+        while (stored.size() < Count) {
+            const std::optional<TiffRational> item = TIFFReadRational(From, Tag, stored.size());
+            if (!item) break;
+            stored.push_back(*item);
+        }
+        To.ExifHeld.KeepRationals(Tag, stored);
+        std::array<double, Count> values{};
+        if (stored.empty()) return values;
+        const bool isSigned = IsReadAsSigned(*TIFFFindTag(From, Tag), sign);
+        for (size_t i = 0; i < stored.size(); ++i) values[i] = valueOf(stored[i], isSigned);
+        return values;
     }
 };
 
 }  // namespace
 
-std::span<const ExifTag> ExifTagsOf(ExifDirectory directory) {
-    switch (directory) {
-        case ExifDirectory::Page: return kPageTags;
-        case ExifDirectory::Exif: return kExifTags;
-        case ExifDirectory::Gps: return kGpsTags;
+std::span<const ExifTag> ExifTagsOf(ExifDirectory directory) { return kTables[static_cast<size_t>(directory)]; }
+
+std::optional<size_t> ExifTagRow(uint16_t tag) {
+    size_t row = 0;
+    for (const std::span<const ExifTag> table : kTables) {
+        for (const ExifTag& entry : table) {
+            if (entry.Id == tag) return row;
+            ++row;
+        }
     }
-    return {};
+    return std::nullopt;
 }
 
 void ReadExifTags(const TTIFFDirectory& directory, ExifDirectory kind, ExifFields& fields) {
-    for (const ExifTag& tag : ExifTagsOf(kind)) std::visit(TagReader{directory, tag.Id, fields}, tag.Coding);
+    for (const ExifTag& tag : ExifTagsOf(kind)) {
+        fields.ExifHeld.Set(tag.Id, TIFFFindTag(directory, tag.Id) != nullptr);
+        std::visit(TagReader{directory, tag.Id, fields}, tag.Coding);
+    }
     // Many phones give a position and no version, and without a version it would be neither reported nor saved.
-    if (kind == ExifDirectory::Gps && fields.GpsVersionID.empty() && TIFFFindTag(directory, kTagGpsLatitude) != nullptr)
+    if (kind == ExifDirectory::Gps && fields.GpsVersionID.empty() &&
+        TIFFFindTag(directory, kTagGpsLatitude) != nullptr) {
         fields.GpsVersionID = kAssumedGpsVersion;
+        fields.ExifHeld.Add(kTagGpsVersion);
+    }
 }
 
 }  // namespace velk

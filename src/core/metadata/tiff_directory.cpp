@@ -124,18 +124,30 @@ std::vector<uint32_t> TIFFReadIntArray(const TTIFFDirectory& directory, uint16_t
     return items;
 }
 
-double TIFFReadRationalItem(const TTIFFDirectory& directory, uint16_t tag, size_t index, RationalSign sign) {
-    const TiffEntry* entry = TIFFFindTag(directory, tag);
-    if (entry == nullptr || index >= entry->Count) return 0;
-    const uint64_t offset = directory.FieldOf(*entry) + uint64_t{index} * SizeOf(TiffType::Rational);
-    const auto numerator = NumberAt<uint32_t>(directory, offset);
-    const auto denominator = NumberAt<uint32_t>(directory, offset + sizeof(uint32_t));
-    if (!numerator || !denominator) return 0;
-    const bool isSigned = sign == RationalSign::Signed || entry->Type == TiffType::SignedRational;
+double TiffRational::Value(bool isSigned) const {
     const auto real = [&](uint32_t stored) {
         return isSigned ? static_cast<double>(static_cast<int32_t>(stored)) : static_cast<double>(stored);
     };
-    return real(*numerator) / (*denominator == 0 ? 1 : real(*denominator));
+    return real(Numerator) / (Denominator == 0 ? 1 : real(Denominator));
+}
+
+std::optional<TiffRational> TIFFReadRational(const TTIFFDirectory& directory, uint16_t tag, size_t index) {
+    const TiffEntry* entry = TIFFFindTag(directory, tag);
+    if (entry == nullptr || index >= entry->Count) return std::nullopt;
+    const uint64_t offset = directory.FieldOf(*entry) + uint64_t{index} * SizeOf(TiffType::Rational);
+    const auto numerator = NumberAt<uint32_t>(directory, offset);
+    const auto denominator = NumberAt<uint32_t>(directory, offset + sizeof(uint32_t));
+    if (!numerator || !denominator) return std::nullopt;
+    return TiffRational{*numerator, *denominator};
+}
+
+bool IsReadAsSigned(const TiffEntry& entry, RationalSign sign) {
+    return sign == RationalSign::Signed || entry.Type == TiffType::SignedRational;
+}
+
+double TIFFReadRationalItem(const TTIFFDirectory& directory, uint16_t tag, size_t index, RationalSign sign) {
+    const std::optional<TiffRational> stored = TIFFReadRational(directory, tag, index);
+    return stored ? stored->Value(IsReadAsSigned(*TIFFFindTag(directory, tag), sign)) : 0;
 }
 
 double TIFFReadRationalTag(const TTIFFDirectory& directory, uint16_t tag, RationalSign sign) {

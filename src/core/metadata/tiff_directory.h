@@ -73,7 +73,20 @@ std::vector<uint32_t> TIFFReadIntArray(const TTIFFDirectory& directory, uint16_t
 
 enum class RationalSign : uint8_t { ByType, Signed };
 
-// A denominator of 0 counts as 1, and a value that is not there is 0.
+// A rational's two numbers as the file stores them, since 0 / 0 means "unknown" where the value would be 0.
+struct TiffRational {
+    uint32_t Numerator = 0, Denominator = 0;
+
+    // A denominator of 0 counts as 1.
+    double Value(bool isSigned) const;
+    friend bool operator==(const TiffRational&, const TiffRational&) = default;
+};
+
+// None when the item is not there.
+std::optional<TiffRational> TIFFReadRational(const TTIFFDirectory& directory, uint16_t tag, size_t index);
+bool IsReadAsSigned(const TiffEntry& entry, RationalSign sign);
+
+// As TiffRational::Value, and a value that is not there is 0.
 double TIFFReadRationalItem(const TTIFFDirectory& directory, uint16_t tag, size_t index,
                             RationalSign sign = RationalSign::ByType);
 double TIFFReadRationalTag(const TTIFFDirectory& directory, uint16_t tag, RationalSign sign = RationalSign::ByType);

@@ -1,5 +1,6 @@
 #include "front/saving/component_saver.h"
 
+#include "core/metadata/exif_tags.h"
 #include "core/streams/wide_file_stream.h"
 #include "front/loading/fitting.h"
 #include "front/loading/system_decoder.h"
@@ -53,7 +54,7 @@ void ApplyTiffCompression(int quality, bool hasSource, TImageParams& params) {
     }
 }
 
-void TakeShootingData(const RawExifInfo& info, TSize picture, TImageParams& params) {
+void TakeShootingData(const RawExifInfo& info, TImageParams& params) {
     params.ExifHasData = true;
     params.ExifMake = info.Maker;
     params.ExifModel = info.Model;
@@ -62,8 +63,17 @@ void TakeShootingData(const RawExifInfo& info, TSize picture, TImageParams& para
     params.ExifFocalLength = info.FocalLength;
     params.ExifISOSpeedRatings = info.Iso;
     params.ExifVersion = "2.1";
-    params.ExifPixelXDimension = picture.Width;
-    params.ExifPixelYDimension = picture.Height;
+    for (const uint16_t tag :
+         {kTagMake, kTagModel, kTagExposureTime, kTagFNumber, kTagFocalLength, kTagIsoSpeedRatings, kTagExifVersion})
+        params.ExifHeld.Add(tag);
+}
+
+// The EXIF size of a source tells of its own picture, which a host may have turned or cut since.
+void DescribeSize(const TBitmap& bitmap, TImageParams& params) {
+    params.ExifPixelXDimension = bitmap.GetWidth();
+    params.ExifPixelYDimension = bitmap.GetHeight();
+    params.ExifHeld.Add(kTagPixelXDimension);
+    params.ExifHeld.Add(kTagPixelYDimension);
 }
 
 void ReadSourceForJpeg(const SaveRequest& request, TImageIO& io) {
@@ -72,8 +82,7 @@ void ReadSourceForJpeg(const SaveRequest& request, TImageIO& io) {
     if ((code == TExtCode::Jpeg || code == TExtCode::Tiff) && GdipGetFrameCount(request.ExifSource) <= 0) return;
     io.ParamsFromFile(request.ExifSource);
     if (io.Params.ExifHasData || !MayBeCameraRaw(code)) return;
-    if (const std::optional<RawExifInfo> info = GetRawExifInfo(request.ExifSource))
-        TakeShootingData(*info, request.Bitmap.GetSize(), io.Params);
+    if (const std::optional<RawExifInfo> info = GetRawExifInfo(request.ExifSource)) TakeShootingData(*info, io.Params);
 }
 
 std::unique_ptr<TImageContainer> MakeExifThumbnail(const TBitmap& bitmap) {
@@ -89,9 +98,11 @@ std::unique_ptr<TImageContainer> MakeExifThumbnail(const TBitmap& bitmap) {
 // The source's EXIF data is about the picture as it was before the host turned or edited it.
 void DescribeSavedPicture(const TBitmap& bitmap, TImageParams& params) {
     params.ExifSoftware = kExifSoftware;
+    params.ExifHeld.Add(kTagSoftware);
     params.SetEXIFOrientation(kUpright);
     params.OriginalWidth = bitmap.GetWidth();
     params.OriginalHeight = bitmap.GetHeight();
+    DescribeSize(bitmap, params);
     if (params.ExifThumbnail) params.ExifThumbnail = Attempt([&] { return MakeExifThumbnail(bitmap); });
 }
 
@@ -127,6 +138,7 @@ bool SaveWithImageIO(const SaveRequest& request, TExtCode code) {
     params.GifTransparent = false;
     ApplyColorDepth(request.ColorDepth, params);
     if (code == TExtCode::Tiff) ApplyTiffCompression(request.Quality, hasSource, params);
+    if (params.ExifHasData) DescribeSize(request.Bitmap, params);
 
     HandOver(request.Bitmap, io);
     // A writer starts by clearing the flag, so it stays set when none gets to run.

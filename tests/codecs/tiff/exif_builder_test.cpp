@@ -1,13 +1,21 @@
 #include "codecs/tiff/exif_builder.h"
 
+#include <gmock/gmock.h>
+
+#include <numbers>
+
 #include "codecs/tiff/exif_parser.h"
 #include "codecs/tiff/writing/entry_list.h"
+#include "core/metadata/exif_tags.h"
 #include "support/containers.h"
 #include "support/exif_blocks.h"
 #include "support/files.h"
 
 namespace velk {
 namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 void Parse(TImageParams& params, const TestTags& page) {
     ASSERT_TRUE(ParseExifBlock(MakeExifBlock({page}, ByteOrder::Big), params));
@@ -16,6 +24,13 @@ void Parse(TImageParams& params, const TestTags& page) {
 void SetThumbnail(TImageParams& params, const Picture& picture) {
     params.ExifThumbnail = std::make_unique<TImageContainer>();
     Paint(*params.ExifThumbnail, picture);
+}
+
+std::vector<uint16_t> EveryTag() {
+    std::vector<uint16_t> tags;
+    for (const ExifDirectory kind : {ExifDirectory::Page, ExifDirectory::Exif, ExifDirectory::Gps})
+        for (const ExifTag& tag : ExifTagsOf(kind)) tags.push_back(tag.Id);
+    return tags;
 }
 
 TEST(ExifBuilder, EachKindOfFieldAndTheThumbnailComeBack) {
@@ -33,33 +48,69 @@ TEST(ExifBuilder, EachKindOfFieldAndTheThumbnailComeBack) {
     params.ExifUserCommentCode = std::string("ASCII\0\0\0", 8);
     params.ExifUserComment = "Hi";
     params.GpsAltitudeRef = "1";
+    for (const uint16_t tag : {36864, 40091, 18246, 37380, 318, 37510, 5}) params.ExifHeld.Add(tag);
     SetThumbnail(params, Gradient({80, 60}));
 
     TImageParams back;
     ASSERT_TRUE(ParseExifBlock(BuildExifBlock(params).value(), back));
+    for (const uint16_t tag : EveryTag()) EXPECT_EQ(back.ExifHeld.Holds(tag), params.ExifHeld.Holds(tag)) << tag;
+    // The values that were set have their fractions now.
+    back.ExifHeld = params.ExifHeld;
     EXPECT_TRUE(static_cast<ExifFields&>(back) == params);
     EXPECT_EQ(back.ExifMakerNote.ReadTagText(9), "An owner");
     EXPECT_TRUE(LooksLike(PictureOf(*back.ExifThumbnail), Gradient({80, 60}), 16));
 }
 
-TEST(ExifBuilder, SignedValuesGetTheSignedTypeAndAbsentOnesNoTag) {
+TEST(ExifBuilder, WritesTheTagsThatTheRecordHoldsAndNoOthers) {
+    TImageParams none;
+    none.ExifHasData = true;
+    const WrittenExif empty(BuildExifBlock(none).value());
+    EXPECT_THAT(WrittenExif::TagsOf(empty.Page), ElementsAre(274, 296, kTagExifDirectory));
+    EXPECT_THAT(WrittenExif::TagsOf(empty.Exif), IsEmpty());
+
+    // A receiver without a fix, and a camera that wrote no exposure.
+    TImageParams few;
+    Parse(few, {TextTag(271, "Phone"), ExifTags({TextTag(36867, "2024:01:02 03:04:05")}),
+                GpsTags({{0, 1, {2, 2, 0, 0}}, TextTag(9, "V")})});
+    const WrittenExif written(BuildExifBlock(few).value());
+    EXPECT_THAT(WrittenExif::TagsOf(written.Page), ElementsAre(271, 274, 296, kTagExifDirectory, kTagGpsDirectory));
+    EXPECT_THAT(WrittenExif::TagsOf(written.Exif), ElementsAre(36867));
+    EXPECT_THAT(WrittenExif::TagsOf(written.Gps), ElementsAre(0, 9));
+}
+
+TEST(ExifBuilder, WritesEachRationalOfAFileAsItWasStored) {
+    // 0 / 0 is an unknown value, and BrightnessValue has been stored with the unsigned type.
+    const TestTags exif = {RationalTag(33434, {1, 3224}),       RationalTag(37386, {3195, 256}),
+                           RationalTag(41493, {1, 2777777778}), RationalTag(41988, {0, 0}),
+                           RationalTag(37382, {0xFFFFFFFF, 0}), {37380, 10, {-2, 6}},
+                           RationalTag(37379, {-13, 4}),        RationalTag(37378, {30'000'000, 3'000'000'000})};
+    const TestTags gps = {TextTag(1, "N"), RationalTag(2, {40, 1, 26, 1, 0, 0}), RationalTag(7, {12, 1, 30, 1})};
     TImageParams params;
-    params.ExifHasData = true;
-    const Bytes block = BuildExifBlock(params).value();
-    TMemoryViewStream stream(ByteView(block).subspan(6));
-    const TiffChain pages = TIFFReadIFD({&stream}, 0, TIFFReadHeader(stream).value().FirstDirectory);
-    ASSERT_EQ(pages.Count, 1);
-    EXPECT_EQ(TIFFFindTag(*pages.Selected, kTagGpsDirectory), nullptr);
-    const TTIFFDirectory exif = TIFFLoadDirectory({&stream}, TIFFReadIntTag(*pages.Selected, kTagExifDirectory, 0));
-    EXPECT_TRUE(std::ranges::is_sorted(exif.Entries, CompareTIFFEntryTags));
-    for (const int tag : {37377, 37379, 37380}) EXPECT_EQ(TIFFFindTag(exif, tag)->Type, TiffType::SignedRational);
-    for (const int tag : {37500, 37510, 40960, 41986, 41988}) EXPECT_EQ(TIFFFindTag(exif, tag), nullptr) << tag;
+    Parse(params, {ExifTags(exif), GpsTags(gps)});
+    const WrittenExif written(BuildExifBlock(params).value());
+    for (const auto& [directory, tags] : {std::pair(&written.Exif, exif), {&written.Gps, gps}}) {
+        for (const TestTag& tag : tags) {
+            if (tag.Type == 2) continue;
+            std::vector<int64_t> stored;
+            for (size_t i = 0; const std::optional<TiffRational> item = TIFFReadRational(*directory, tag.Id, i); ++i)
+                stored.insert(stored.end(), {static_cast<int32_t>(item->Numerator), item->Denominator});
+            std::vector<int64_t> wanted = tag.Numbers;
+            for (size_t i = 0; i < wanted.size(); i += 2) wanted[i] = static_cast<int32_t>(wanted[i]);
+            EXPECT_EQ(stored, wanted) << tag.Id;
+        }
+    }
+    for (const uint16_t tag : {37379, 37380}) EXPECT_EQ(TIFFFindTag(written.Exif, tag)->Type, TiffType::SignedRational);
+
+    // A value that changed is written anew.
+    params.ExifExposureTime = 0.5;
+    EXPECT_EQ(TIFFReadRational(WrittenExif(BuildExifBlock(params).value()).Exif, 33434, 0), (TiffRational{1, 2}));
 }
 
 TEST(ExifBuilder, GivesUpTheMakerNoteAndThenTheThumbnailToFitASegment) {
     TImageParams params;
     Parse(params, {ExifTags({MakerNoteTags(TestTags(20, TextTag(9, std::string(1000, 'n'))))})});
     SetThumbnail(params, Gradient({160, 120}));
+    params.ExifHeld.Add(33432);
     const std::tuple<size_t, bool, bool> cases[] = {
         {30'000, true, true}, {50'000, false, true}, {64'000, false, false}};
     for (const auto& [size, hasNote, hasThumbnail] : cases) {
@@ -75,12 +126,52 @@ TEST(ExifBuilder, GivesUpTheMakerNoteAndThenTheThumbnailToFitASegment) {
     EXPECT_EQ(BuildExifBlock(params), std::nullopt);
 }
 
-TEST(ExifBuilder, RationalsTakeTheFinestDenominatorThatFits) {
-    const std::tuple<double, int64_t, uint32_t> cases[] = {
-        {1.0 / 60, 16667, 1'000'000}, {3000, 300'000'000, 100'000}, {-3000, -300'000'000, 100'000}, {3e9, 0, 0}};
-    for (const auto& [value, numerator, denominator] : cases) {
-        const TiffFraction fraction = DoubleToRational(value);
-        EXPECT_EQ(std::pair(fraction.Numerator, fraction.Denominator), std::pair(numerator, denominator));
+TEST(ExifBuilder, RationalsAreTheNearestFractionsThatTheirTypeHolds) {
+    using enum TiffType;
+    const double pi = std::numbers::pi;
+    const std::tuple<double, TiffType, int64_t, uint32_t> cases[] = {
+        {1.0 / 60, Rational, 1, 60},
+        {1.0 / 3224, Rational, 1, 3224},
+        {12.48046875, Rational, 3195, 256},
+        {3.6e-10, Rational, 1, 2777777778},
+        {1e-10, Rational, 0, 1},
+        {0.07433217189, Rational, 301717945, 4059049229},
+        {pi, Rational, 2698940791, 859099536},
+        {pi, SignedRational, 1881244168, 598818617},
+        {-0.7, SignedRational, -7, 10},
+        {3000, Rational, 3000, 1},
+        {-3000, SignedRational, -3000, 1},
+        {-3000, Rational, 0, 1},
+        {3e9, Rational, 3'000'000'000, 1},
+        {3e9, SignedRational, 0, 0},
+        {5e9, Rational, 0, 0},
+        {std::nan(""), Rational, 0, 0},
+    };
+    for (const auto& [value, type, numerator, denominator] : cases) {
+        const TiffFraction fraction = DoubleToRational(value, type);
+        EXPECT_EQ(std::pair(fraction.Numerator, fraction.Denominator), std::pair(numerator, denominator)) << value;
+    }
+}
+
+TEST(ExifBuilder, WritesAUserCommentAsBytesAfterItsCodeAndLeavesOutABlankOne) {
+    using namespace std::string_literals;
+    const std::tuple<std::string, std::string, std::optional<std::string>> cases[] = {
+        {"ASCII\0\0\0"s, "Hi", "ASCII\0\0\0Hi"s},    {"UNICODE\0"s, "H\0i\0"s, "UNICODE\0H\0i\0"s},
+        {"ASCII", "Hi", "ASCII\0\0\0Hi"s},           {"ASCII\0\0\0"s, std::string(56, ' '), std::nullopt},
+        {"UNICODE\0"s, " \0 \0\0\0"s, std::nullopt}, {"", "", std::nullopt},
+    };
+    for (const auto& [code, text, written] : cases) {
+        TImageParams params;
+        params.ExifHasData = true;
+        params.ExifUserCommentCode = code;
+        params.ExifUserComment = text;
+        params.ExifHeld.Add(37510);
+        const WrittenExif block(BuildExifBlock(params).value());
+        const TiffEntry* entry = TIFFFindTag(block.Exif, 37510);
+        ASSERT_EQ(entry != nullptr, written.has_value()) << text;
+        if (!written) continue;
+        EXPECT_EQ(entry->Type, TiffType::Undefined);
+        EXPECT_EQ(AsText(block.Exif.ValueOf(*entry)), *written);
     }
 }
 

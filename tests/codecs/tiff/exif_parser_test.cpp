@@ -42,7 +42,8 @@ TEST(ExifParser, ReadsEachKindOfValueInBothByteOrders) {
         EXPECT_EQ(p.ExifWhitePoint, (std::array{0.5, 3.0}));
         EXPECT_EQ(std::tie(p.ExifExposureTime, p.ExifExposureBiasValue), std::tuple(0.01, -1.0 / 3));
         EXPECT_EQ(std::tie(p.ExifISOSpeedRatings, p.ExifFileSource, p.ExifPixelXDimension), std::tuple(400, 3, 70000));
-        EXPECT_EQ(std::tie(p.ExifUserCommentCode, p.ExifUserComment), std::tuple("ASCII\0\0\0"s, "Hi"));
+        // The NUL is the test tag's: a comment has no end mark, and one in UTF-16 is made of NULs in part.
+        EXPECT_EQ(std::tie(p.ExifUserCommentCode, p.ExifUserComment), std::tuple("ASCII\0\0\0"s, "Hi\0"s));
         EXPECT_EQ(std::tie(p.ExifRating, p.ExifExposureMode), std::tuple(-1, 0));
         EXPECT_EQ(std::tie(p.GpsVersionID, p.GpsAltitudeRef, p.GpsDestLongitudeRef),
                   std::tuple("2.3.0.0", "1", "W\0"s));

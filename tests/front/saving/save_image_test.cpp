@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/metadata/exif_tags.h"
 #include "core/metadata/photoshop_resource.h"
 #include "io/image_io.h"
 #include "support/disk_faults.h"
@@ -15,6 +16,7 @@ namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ElementsAre;
 
 constexpr const char* kWritable[] = {"a.jpg", "a.png", "a.tif", "a.gif", "a.bmp", "a.pcx",
                                      "a.dcx", "a.tga", "a.ppm", "a.wmf", "a.emf"};
@@ -63,7 +65,8 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     ASSERT_TRUE(Save("a.jpg", Gradient({320, 80}), {.Source = TurnedPhoto()}));
     const TImageParams& jpeg = ParamsOf("a.jpg");
     EXPECT_EQ(std::tie(jpeg.ExifMake, jpeg.ExifSoftware), std::tuple("Maker", "VelkImage"));
-    EXPECT_EQ(std::tie(jpeg.ExifOrientation, jpeg.DpiX, jpeg.ExifPixelXDimension), std::tuple(1, 96, 4000));
+    EXPECT_EQ(std::tie(jpeg.ExifOrientation, jpeg.DpiX), std::tuple(1, 96));
+    EXPECT_EQ(std::tie(jpeg.ExifPixelXDimension, jpeg.ExifPixelYDimension), std::tuple(320, 80));
     ASSERT_TRUE(jpeg.ExifThumbnail);
     EXPECT_EQ(jpeg.ExifThumbnail->GetSize(), (TSize{160, 40}));
 
@@ -71,6 +74,47 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     const TImageParams& tiff = ParamsOf("a.tif");
     EXPECT_EQ(std::tie(tiff.ExifMake, tiff.TiffOrientation, tiff.DpiX, tiff.DpiY), std::tuple("Maker", 1, 300, 96));
     EXPECT_EQ(tiff.TiffCompression, TTiffCompression::PackBits);
+    EXPECT_EQ(std::tie(tiff.ExifPixelXDimension, tiff.ExifPixelYDimension), std::tuple(32, 8));
+}
+
+TEST_F(Saving, WritesWhatTheSourceHeldAsItWasAndTheSizeOfThePictureItWrites) {
+    const std::string blank = "ASCII" + std::string(3, '\0') + std::string(56, ' ');
+    const TestTags exif = {RationalTag(33434, {1, 3224}),
+                           RationalTag(37386, {3195, 256}),
+                           RationalTag(41493, {1, 2777777778}),
+                           RationalTag(41988, {0, 0}),
+                           {37380, 10, {-1, 3}},
+                           {37510, 7, {blank.begin(), blank.end()}},
+                           LongTag(40962, 4000),
+                           LongTag(40963, 3000)};
+    const TestTags camera = {TextTag(271, "Phone"), ShortTag(274, 6), ExifTags(exif),
+                             GpsTags({{0, 1, {2, 2, 0, 0}}, TextTag(9, "V")})};
+    const fs::path source = Folder.Write("source.jpg", MakePhoto(Gradient({32, 16}), {camera}));
+
+    // The picture as it is shown, turned upright, and a smaller one.
+    for (const auto& [name, size] : {std::pair("a.jpg", TSize{16, 32}), {"a.tif", TSize{16, 32}}, {"b.jpg", {5, 3}}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Save(name, Gradient(size), {.Source = source}));
+        const Bytes file = ReadFile(Folder / name);
+        const bool isJpeg = fs::path(name).extension() == ".jpg";
+        const WrittenExif written(isJpeg ? WrittenExif::BlockOf(file).value() : file);
+        // Only a JPEG save names itself.
+        const std::vector<uint16_t> pageTags = isJpeg ? std::vector<uint16_t>{271, 305} : std::vector<uint16_t>{271};
+        for (const ExifTag& tag : ExifTagsOf(ExifDirectory::Page)) {
+            const bool isWanted = std::ranges::find(pageTags, tag.Id) != pageTags.end();
+            EXPECT_EQ(TIFFFindTag(written.Page, tag.Id) != nullptr, isWanted) << tag.Id;
+        }
+        EXPECT_THAT(WrittenExif::TagsOf(written.Exif), ElementsAre(33434, 37380, 37386, 40962, 40963, 41493, 41988));
+        EXPECT_THAT(WrittenExif::TagsOf(written.Gps), ElementsAre(0, 9));
+        for (const auto& [tag, fraction] : {std::pair(33434, TiffRational{1, 3224}),
+                                            {37380, {UINT32_MAX, 3}},
+                                            {37386, {3195, 256}},
+                                            {41493, {1, 2777777778}},
+                                            {41988, {0, 0}}})
+            EXPECT_EQ(TIFFReadRational(written.Exif, tag, 0), fraction) << tag;
+        const TImageParams& saved = ParamsOf(name);
+        EXPECT_EQ((TSize{saved.ExifPixelXDimension, saved.ExifPixelYDimension}), size);
+    }
 }
 
 TEST_F(Saving, KeepsEveryIptcDatasetOfABlockThatFillsTwoSegments) {

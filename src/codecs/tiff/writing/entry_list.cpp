@@ -1,13 +1,12 @@
 #include "codecs/tiff/writing/entry_list.h"
 
+#include "core/util/arithmetic.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/numbers.h"
 
 namespace velk {
 namespace {
 
-constexpr uint32_t kFinestDenominator = 1'000'000;
-constexpr double kLargestNumerator = 2'147'483'640;
 // Larger values of a maker note are previews and tables, which would crowd the rest out of a JPEG segment.
 constexpr size_t kNoteValueLimit = 1024;
 
@@ -62,10 +61,14 @@ uint32_t TiffEntryList::WriteDirectory(uint32_t nextDirectory) {
     return position;
 }
 
-TiffFraction DoubleToRational(double x) {
-    uint32_t denominator = kFinestDenominator;
-    while (denominator * std::abs(x) > kLargestNumerator) denominator /= 10;
-    return {Round(denominator * x), denominator};
+TiffFraction DoubleToRational(double x, TiffType type) {
+    const bool isSigned = type == TiffType::SignedRational;
+    if (!isSigned && x < 0) return {0};
+    const uint32_t largest = isSigned ? INT32_MAX : UINT32_MAX;
+    const std::optional<Fraction> nearest = NearestFraction(std::abs(x), largest, largest);
+    if (!nearest) return {0, 0};
+    const int64_t numerator = nearest->Numerator;
+    return {x < 0 ? -numerator : numerator, nearest->Denominator};
 }
 
 void TIFFAddByte(TiffEntryList& list, uint16_t tag, int value) {
@@ -89,15 +92,13 @@ void TIFFAddLongs(TiffEntryList& list, uint16_t tag, std::span<const uint32_t> v
 }
 
 void TIFFAddRational(TiffEntryList& list, uint16_t tag, TiffFraction value, TiffType type) {
-    ByteWriter out;
-    PutFraction(out, value, type);
-    list.Add(tag, type, out.View());
+    TIFFAddRationals(list, tag, {&value, 1}, type);
 }
 
-void TIFFAddRationals(TiffEntryList& list, uint16_t tag, std::span<const double> values) {
+void TIFFAddRationals(TiffEntryList& list, uint16_t tag, std::span<const TiffFraction> values, TiffType type) {
     ByteWriter out;
-    for (const double value : values) PutFraction(out, DoubleToRational(value), TiffType::Rational);
-    list.Add(tag, TiffType::Rational, out.View());
+    for (const TiffFraction value : values) PutFraction(out, value, type);
+    list.Add(tag, type, out.View());
 }
 
 void TIFFAddInlineASCII(TiffEntryList& list, uint16_t tag, std::string_view text) {

@@ -34,8 +34,9 @@ struct TiffFraction {
     uint32_t Denominator = 1;
 };
 
-// In millionths, or in the finest power of ten that fits; 0 / 0 when none does.
-TiffFraction DoubleToRational(double x);
+// The nearest fraction of terms that the type holds, 0 / 0 for a value beyond them, and for the unsigned type 0 in
+// place of a negative value.
+TiffFraction DoubleToRational(double x, TiffType type = TiffType::Rational);
 
 // These keep the low bits of the value.
 void TIFFAddByte(TiffEntryList& list, uint16_t tag, int value);
@@ -46,7 +47,8 @@ void TIFFAddLongs(TiffEntryList& list, uint16_t tag, std::span<const uint32_t> v
 
 // The unsigned type stores a negative value as 0.
 void TIFFAddRational(TiffEntryList& list, uint16_t tag, TiffFraction value, TiffType type = TiffType::Rational);
-void TIFFAddRationals(TiffEntryList& list, uint16_t tag, std::span<const double> values);
+void TIFFAddRationals(TiffEntryList& list, uint16_t tag, std::span<const TiffFraction> values,
+                      TiffType type = TiffType::Rational);
 
 // As much as an entry holds, even when that is nothing.
 void TIFFAddInlineASCII(TiffEntryList& list, uint16_t tag, std::string_view text);

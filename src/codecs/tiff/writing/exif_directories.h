@@ -5,7 +5,8 @@
 
 namespace velk {
 
-// Adds the record's descriptive tags to a page, writes its EXIF directory and, where it has a version, its GPS one.
+// Adds the descriptive tags that the record holds to a page, and writes its EXIF directory and, where it holds GPS
+// tags, its GPS one.
 void TIFFWriteEXIF(TiffEntryList& page, const TImageParams& params);
 void TIFFWriteGPS(TiffEntryList& page, const TImageParams& params);
 
