@@ -108,6 +108,8 @@ TEST_F(ExifReportTest, AGpsBlockWithoutAPositionIsNone) {
         {"a latitude without its reference", {latitude, TextTag(3, "E"), longitude}},
         {"a longitude without its reference", {TextTag(1, "N"), latitude, TextTag(3, ""), longitude}},
         {"references of the other axis", {TextTag(1, "E"), latitude, TextTag(3, "N"), longitude}},
+        {"references without a latitude", {version, TextTag(1, "N"), TextTag(3, "E"), longitude}},
+        {"references without a longitude", {version, TextTag(1, "N"), latitude, TextTag(3, "E")}},
     };
     const std::string withoutGps = Report({kMaker});
     for (const auto& c : cases) {

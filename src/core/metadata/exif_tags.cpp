@@ -8,8 +8,6 @@ namespace {
 using namespace exif;
 using F = ExifFields;
 
-constexpr uint16_t kTagGpsVersion = 0;
-constexpr uint16_t kTagGpsLatitude = 2;
 constexpr std::string_view kAssumedGpsVersion = "2.2.0.0";
 
 constexpr ExifTag kPageTags[] = {
@@ -86,7 +84,7 @@ constexpr ExifTag kGpsTags[] = {
     {1, InlineText{&F::GpsLatitudeRef}},
     {kTagGpsLatitude, Angle{{&F::GpsLatitudeDegrees, &F::GpsLatitudeMinutes, &F::GpsLatitudeSeconds}}},
     {3, InlineText{&F::GpsLongitudeRef}},
-    {4, Angle{{&F::GpsLongitudeDegrees, &F::GpsLongitudeMinutes, &F::GpsLongitudeSeconds}}},
+    {kTagGpsLongitude, Angle{{&F::GpsLongitudeDegrees, &F::GpsLongitudeMinutes, &F::GpsLongitudeSeconds}}},
     {5, DecimalByte{&F::GpsAltitudeRef}},
     {6, Rational{&F::GpsAltitude}},
     {7, Rationals<3>{&F::GpsTimeStamp}},

@@ -20,6 +20,9 @@ enum ExifTagNumber : uint16_t {
     kTagFocalLength = 37386,
     kTagPixelXDimension = 40962,
     kTagPixelYDimension = 40963,
+    kTagGpsVersion = 0,
+    kTagGpsLatitude = 2,
+    kTagGpsLongitude = 4,
 };
 
 // The ways in which a field is stored. A writer writes only the tags that the record holds (ExifHeldTags), and of

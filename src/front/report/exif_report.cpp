@@ -1,5 +1,6 @@
 #include "front/report/exif_report.h"
 
+#include "core/metadata/exif_tags.h"
 #include "core/util/number_text.h"
 #include "core/util/strings.h"
 #include "front/loading/system_decoder.h"
@@ -72,13 +73,15 @@ std::string InDegreesAndMinutes(const Coordinate& place) {
 }
 
 // A receiver without a fix writes its block all the same: a version and a status alone, or undefined values with empty
-// references. The hemisphere letters tell those from a place, since 0° 0' 0'' is one.
+// references. The coordinates' tags and their hemisphere letters tell those from a place, since 0° 0' 0'' is one.
 bool NamesSide(std::string_view reference, std::string_view sides) {
     return !reference.empty() && sides.find(reference.front()) != std::string_view::npos;
 }
 
 bool HasPosition(const ExifFields& exif) {
-    return !exif.GpsVersionID.empty() && NamesSide(exif.GpsLatitudeRef, "NS") && NamesSide(exif.GpsLongitudeRef, "EW");
+    return !exif.GpsVersionID.empty() && exif.ExifHeld.Holds(kTagGpsLatitude) &&
+           exif.ExifHeld.Holds(kTagGpsLongitude) && NamesSide(exif.GpsLatitudeRef, "NS") &&
+           NamesSide(exif.GpsLongitudeRef, "EW");
 }
 
 GpsPosition AddPosition(ReportLines& lines, const ExifFields& exif) {
