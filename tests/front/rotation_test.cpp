@@ -86,6 +86,26 @@ TEST_F(Rotation, AppliesEachOperationToThePictureAsItIsShown) {
     }
 }
 
+// An edge that moves loses its partial blocks, and an EXIF size that was the picture's stays the picture's. One that
+// was not keeps what it was to the picture: turned with it, never trimmed.
+TEST_F(Rotation, TheExifSizeFollowsThePicture) {
+    for (const TSize stored : {kStoredSize, TSize{44, 28}}) {
+        for (const bool described : {true, false}) {
+            const TSize exifSize = described ? stored : TSize{4000, 3000};
+            for (const int operation : {1, 2, 3, 4, 5}) {
+                SCOPED_TRACE(testing::Message() << stored.Width << " x " << stored.Height << (described ? "" : " not")
+                                                << " described, operation " << operation);
+                Folder.Write("photo.jpg", MakePhoto(Gradient(stored), {Camera(1, exifSize)}));
+                ASSERT_TRUE(Rotate(operation));
+                const TSize after = DecodeWithLibjpeg(ReadFile(Photo)).Size;
+                const bool isQuarter = operation == 1 || operation == 3;
+                const TSize wanted = described ? after : isQuarter ? exifSize.Turned() : exifSize;
+                EXPECT_EQ((TSize{Header().ExifPixelXDimension, Header().ExifPixelYDimension}), wanted);
+            }
+        }
+    }
+}
+
 TEST_F(Rotation, LosesNothingAndDoesNotGrowWhenRepeated) {
     for (const size_t room : {1000, 20000}) {
         const Bytes original = Join({MakePhoto(Stored, {Camera(1), Page(room)}), BytesOf("a film clip")});

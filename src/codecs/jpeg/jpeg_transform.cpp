@@ -24,8 +24,9 @@ void CopyMarkers(const JpegDecompressor& source, JpegCompressor& result, MarkerC
     }
 }
 
-void Transform(TStream& source, TStream& destination, const TProgressRecord& progress,
-               const JpegTransformOptions& options) {
+// Gives the picture's size before and after.
+PictureSizes Transform(TStream& source, TStream& destination, const TProgressRecord& progress,
+                       const JpegTransformOptions& options) {
     JpegDecompressor original(progress.AbortFlag);
     JpegCompressor result(progress.AbortFlag);
     JpegStreamSource(original, source);
@@ -38,11 +39,16 @@ void Transform(TStream& source, TStream& destination, const TProgressRecord& pro
     mover.MoveTo(result);
     CopyMarkers(original, result, options.CopyMarkers);
     jpeg_finish_compress(&result);
-    if (options.CopyMarkers != MarkerCopy::All) return;
+    const PictureSizes sizes{
+        .Before = {static_cast<int>(original.image_width), static_cast<int>(original.image_height)},
+        .After = {static_cast<int>(result.image_width), static_cast<int>(result.image_height)},
+        .Turned = SwapsSides(options.Transform)};
+    if (options.CopyMarkers != MarkerCopy::All) return sizes;
 
     // Phones and cameras keep previews, depth maps and film clips after the end of the picture.
     source.Seek(-static_cast<int64_t>(original.Source.bytes_in_buffer), SeekOrigin::Current);
     destination.WriteBuffer(source.ReadToEnd());
+    return sizes;
 }
 
 }  // namespace
@@ -53,12 +59,15 @@ void JpegLosslessTransformStream(TStream& source, TStream& destination, const TP
         const std::optional<int64_t> start = JpegFindSOI(source);
         Require(start.has_value(), "not a JPEG picture");
         source.SetPosition(*start);
-        if (!options.UpdateExif) return Transform(source, destination, progress, options);
+        if (!options.UpdateExif) {
+            Transform(source, destination, progress, options);
+            return;
+        }
 
         TMemoryStream transformed;
-        Transform(source, transformed, progress, options);
+        const PictureSizes sizes = Transform(source, transformed, progress, options);
         transformed.SetPosition(0);
-        CopyJpegAsUpright(transformed, destination, SwapsSides(options.Transform));
+        CopyJpegAsUpright(transformed, destination, sizes);
     });
 }
 

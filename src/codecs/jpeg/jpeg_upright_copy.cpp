@@ -44,14 +44,14 @@ std::optional<Bytes> ReadThumbnailAndBlock(TStream& source, TImageContainer& thu
 
 }  // namespace
 
-void CopyJpegAsUpright(TStream& source, TStream& destination, bool sidesSwapped) {
+void CopyJpegAsUpright(TStream& source, TStream& destination, const PictureSizes& sizes) {
     TImageContainer thumbnail;
     const std::optional<Bytes> block = ReadThumbnailAndBlock(source, thumbnail);
     if (!block) return destination.WriteBuffer(source.ReadToEnd());
 
     ExifEditor exif(*block);
     exif.MarkUpright();
-    if (sidesSwapped) exif.SwapPictureSides();
+    exif.FollowPicture(sizes);
     const auto fits = [&](int quality) { return exif.SetThumbnail(EncodeThumbnail(thumbnail, quality)); };
     if (std::ranges::none_of(kThumbnailQualities, fits)) exif.UnlinkThumbnail();
     SilentProgress progress;

@@ -73,26 +73,41 @@ void ExifEditor::MarkUpright() {
     if (thumbnailPage_) SetNumber(*thumbnailPage_, kTagOrientation, 1);
 }
 
-void ExifEditor::SwapPictureSides() {
+std::optional<ExifEditor::Page> ExifEditor::ExifPage() {
     const TiffEntry* link = main_ ? TIFFFindTag(main_->Directory, kTagExifDirectory) : nullptr;
-    if (link == nullptr || link->Count != 1 || SizeOf(link->Type) != sizeof(uint32_t)) return;
-    const std::optional<Page> exif = LoadPage(main_->Directory.FieldOf(*link));
-    if (!exif) return;
+    if (link == nullptr || link->Count != 1 || SizeOf(link->Type) != sizeof(uint32_t)) return std::nullopt;
+    return LoadPage(main_->Directory.FieldOf(*link));
+}
+
+// The type and the count go with the number, since cameras may give the two sides different types.
+void ExifEditor::SwapEntries(const Page& page, size_t first, size_t second) {
+    const auto rest = [&](size_t index) {
+        return ToBytes(ByteView(structure_.Memory())
+                           .subspan(page.EntryOffset(index) + sizeof(uint16_t), kTiffEntrySize - sizeof(uint16_t)));
+    };
+    const Bytes firstRest = rest(first), secondRest = rest(second);
+    Write(page.EntryOffset(first) + sizeof(uint16_t), secondRest);
+    Write(page.EntryOffset(second) + sizeof(uint16_t), firstRest);
+}
+
+void ExifEditor::FollowPicture(const PictureSizes& sizes) {
+    std::optional<Page> exif = ExifPage();
+    if (!exif || sizes.Before.IsEmpty()) return;
     const auto indexOf = [&](uint16_t tag) -> std::optional<size_t> {
         const TiffEntry* entry = TIFFFindTag(exif->Directory, tag);
-        if (entry == nullptr || !entry->IsInline()) return std::nullopt;
+        if (entry == nullptr || entry->Count == 0 || !entry->IsInline()) return std::nullopt;
         return entry - exif->Directory.Entries.data();
     };
     const std::optional<size_t> width = indexOf(kTagPixelXDimension), height = indexOf(kTagPixelYDimension);
     if (!width || !height) return;
-    // The type and the count go with the number, since cameras may give the two sides different types.
-    const auto rest = [&](size_t index) {
-        return ToBytes(ByteView(structure_.Memory())
-                           .subspan(exif->EntryOffset(index) + sizeof(uint16_t), kTiffEntrySize - sizeof(uint16_t)));
-    };
-    const Bytes widthRest = rest(*width), heightRest = rest(*height);
-    Write(exif->EntryOffset(*width) + sizeof(uint16_t), heightRest);
-    Write(exif->EntryOffset(*height) + sizeof(uint16_t), widthRest);
+    const TSize stated{TIFFReadIntTag(exif->Directory, kTagPixelXDimension, 0),
+                       TIFFReadIntTag(exif->Directory, kTagPixelYDimension, 0)};
+    if (sizes.Turned) SwapEntries(*exif, *width, *height);
+    if (stated != sizes.Before || sizes.After == sizes.Before.Turned() || sizes.After == sizes.Before) return;
+    // Trimming made the picture smaller, so its sides fit the types that held the larger ones.
+    exif = LoadPage(exif->Offset);
+    SetNumber(*exif, kTagPixelXDimension, sizes.After.Width);
+    SetNumber(*exif, kTagPixelYDimension, sizes.After.Height);
 }
 
 // Empty unless the page's offsets lead to what can only be the thumbnail.

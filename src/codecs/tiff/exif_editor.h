@@ -3,9 +3,17 @@
 #include <optional>
 
 #include "core/metadata/tiff_directory.h"
+#include "platform/graphics/geometry.h"
 #include "platform/streams/memory_stream.h"
 
 namespace velk {
+
+// What a lossless turn did to a picture's size: a quarter turn swaps the sides, and trimming an edge that moves takes
+// off a part of a block. Empty sizes stand for a picture that stays as it was.
+struct PictureSizes {
+    TSize Before, After;
+    bool Turned = false;
+};
 
 // Edits an EXIF block in place. Every byte that it does not change keeps its offset, which maker notes rely on, and
 // what it cannot make sense of it leaves alone.
@@ -15,8 +23,9 @@ public:
     explicit ExifEditor(ByteView block);
 
     void MarkUpright();
-    // The EXIF size, for a picture turned a quarter.
-    void SwapPictureSides();
+    // The EXIF size follows the picture. Where it was the picture's own, it becomes the new picture's; otherwise a
+    // quarter turn swaps its sides, each with its type, so that it stays what it was to the picture.
+    void FollowPicture(const PictureSizes& sizes);
     // Into the old one's place where it fits or that lies last, else to the end. False when there is no room.
     bool SetThumbnail(ByteView jpeg);
     void UnlinkThumbnail();
@@ -36,6 +45,8 @@ private:
     };
 
     std::optional<Page> LoadPage(uint64_t offset);
+    std::optional<Page> ExifPage();
+    void SwapEntries(const Page& page, size_t first, size_t second);
     Range OldThumbnail() const;
     void SetNumber(const Page& page, uint16_t tag, uint32_t value);
     Bytes EncodeThumbnailPage(Range thumbnail) const;
