@@ -66,8 +66,9 @@ struct TagWriter {
     }
     void operator()(const Distance& coding) const {
         const double metres = From.*coding.Field;
-        const TiffFraction made = std::isinf(metres) ? TiffFraction{Distance::kInfinite} : DoubleToRational(metres);
-        TIFFAddRational(To, Tag, Kept(Stored(), 0, metres, false, &Distance::ValueOf).value_or(made));
+        if (const std::optional<TiffFraction> kept = Kept(Stored(), 0, metres, false, &Distance::ValueOf))
+            return TIFFAddRational(To, Tag, *kept);
+        TIFFAddRational(To, Tag, std::isinf(metres) ? TiffFraction{Distance::kInfinite} : DoubleToRational(metres));
     }
 
     std::vector<TiffRational> Stored() const { return From.ExifHeld.RationalsOf(Tag); }
@@ -77,9 +78,10 @@ struct TagWriter {
         const std::vector<TiffRational> stored = Stored();
         const bool isSigned = type == TiffType::SignedRational;
         std::vector<TiffFraction> items;
-        for (size_t i = 0; i < values.size() && (stored.empty() || i < stored.size()); ++i)
-            items.push_back(
-                Kept(stored, i, values[i], isSigned, &PlainValueOf).value_or(DoubleToRational(values[i], type)));
+        for (size_t i = 0; i < values.size() && (stored.empty() || i < stored.size()); ++i) {
+            const std::optional<TiffFraction> kept = Kept(stored, i, values[i], isSigned, &PlainValueOf);
+            items.push_back(kept ? *kept : DoubleToRational(values[i], type));
+        }
         TIFFAddRationals(To, Tag, items, type);
     }
 };
