@@ -24,6 +24,34 @@ Bytes ExifBlockOf(ByteView file) {
     return {};
 }
 
+// What the thumbnail page of a file's EXIF block says, and the size of the thumbnail that it leads to.
+struct ThumbnailPageFacts {
+    std::vector<uint16_t> Tags;
+    std::optional<TiffType> WidthType, HeightType;
+    TSize Stated, Held;
+};
+
+ThumbnailPageFacts ThumbnailPageOf(ByteView file) {
+    const Bytes block = ExifBlockOf(file);
+    TMemoryViewStream structure(ByteView(block).subspan(6));
+    const std::optional<TiffHeader> header = TIFFReadHeader(structure);
+    if (!header) return {};
+    const std::optional<TTIFFDirectory> page =
+        TIFFReadIFD({&structure, header->Order}, 1, header->FirstDirectory).Selected;
+    if (!page) return {};
+    const auto typeOf = [&](uint16_t tag) -> std::optional<TiffType> {
+        const TiffEntry* entry = TIFFFindTag(*page, tag);
+        return entry != nullptr ? std::optional(entry->Type) : std::nullopt;
+    };
+    const Bytes jpeg = page->ReadAtMost(TIFFReadIntItem(*page, kTagJpegInterchangeFormat, 0),
+                                        TIFFReadIntItem(*page, kTagJpegInterchangeFormatLength, 0));
+    return {.Tags = WrittenExif::TagsOf(*page),
+            .WidthType = typeOf(kTagImageWidth),
+            .HeightType = typeOf(kTagImageLength),
+            .Stated = {TIFFReadIntTag(*page, kTagImageWidth, 0), TIFFReadIntTag(*page, kTagImageLength, 0)},
+            .Held = DecodeWithLibjpeg(jpeg).Size};
+}
+
 class Rotation : public LibraryTest {
 protected:
     static constexpr TSize kStoredSize{48, 32};
@@ -101,6 +129,37 @@ TEST_F(Rotation, TheExifSizeFollowsThePicture) {
                 const bool isQuarter = operation == 1 || operation == 3;
                 const TSize wanted = described ? after : isQuarter ? exifSize.Turned() : exifSize;
                 EXPECT_EQ((TSize{Header().ExifPixelXDimension, Header().ExifPixelYDimension}), wanted);
+            }
+        }
+    }
+}
+
+// Every road that gives the file a new thumbnail keeps the camera's page for it, which then states the new size where
+// it stated the old one's, in the type that it used. A page without a size gets none, since the page cannot grow.
+TEST_F(Rotation, TheThumbnailPageStatesTheNewThumbnailsSize) {
+    const Bytes old = MakeJpeg(Gradient({64, 48}));
+    const TestTags sizes[] = {{ShortTag(256, 64), ShortTag(257, 48)},
+                              {LongTag(256, 64), LongTag(257, 48)},
+                              {ShortTag(256, 64), LongTag(257, 48)},
+                              {}};
+    const struct { int Orientation, Operation; } turns[] = {{1, 3}, {1, 1}, {1, 2}, {1, 4}, {1, 5}, {6, 1}, {6, 3}};
+    for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+        for (const TestTags& size : sizes) {
+            for (const auto& [orientation, operation] : turns) {
+                SCOPED_TRACE(testing::Message()
+                             << (order == ByteOrder::Big ? "big" : "little") << "-endian, " << size.size()
+                             << " size tags, orientation " << orientation << ", operation " << operation);
+                TestTags page = size;
+                page.insert(page.end(), {ShortTag(259, 6), DataTag(513, old), LongTag(514, old.size())});
+                Folder.Write("photo.jpg", MakePhoto(Stored, {Camera(orientation), page}, order));
+                const ThumbnailPageFacts before = ThumbnailPageOf(ReadFile(Photo));
+                ASSERT_TRUE(Rotate(operation));
+                const ThumbnailPageFacts after = ThumbnailPageOf(ReadFile(Photo));
+                ASSERT_NE(after.Held, before.Held);
+                EXPECT_EQ(after.Tags, before.Tags);
+                EXPECT_EQ(after.WidthType, before.WidthType);
+                EXPECT_EQ(after.HeightType, before.HeightType);
+                EXPECT_EQ(after.Stated, size.empty() ? TSize{} : after.Held);
             }
         }
     }

@@ -52,7 +52,9 @@ void CopyJpegAsUpright(TStream& source, TStream& destination, const PictureSizes
     ExifEditor exif(*block);
     exif.MarkUpright();
     exif.FollowPicture(sizes);
-    const auto fits = [&](int quality) { return exif.SetThumbnail(EncodeThumbnail(thumbnail, quality)); };
+    const auto fits = [&](int quality) {
+        return exif.SetThumbnail(EncodeThumbnail(thumbnail, quality), thumbnail.GetSize());
+    };
     if (std::ranges::none_of(kThumbnailQualities, fits)) exif.UnlinkThumbnail();
     SilentProgress progress;
     Require(JpegReplaceExifCopy(source, destination, exif.Block(), ExifBlocks::First, progress), "the copy failed");

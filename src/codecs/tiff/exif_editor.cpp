@@ -15,10 +15,12 @@ constexpr size_t kThumbnailPageSize = sizeof(uint16_t) + kThumbnailPageEntries *
 
 constexpr uint64_t Even(uint64_t offset) { return offset + offset % 2; }
 
-bool HasLong(const TTIFFDirectory& page, uint16_t tag) {
+bool HasNumber(const TTIFFDirectory& page, uint16_t tag, std::initializer_list<TiffType> types) {
     const TiffEntry* entry = TIFFFindTag(page, tag);
-    return entry != nullptr && entry->Count == 1 && entry->Type == TiffType::Long;
+    return entry != nullptr && entry->Count == 1 && std::ranges::find(types, entry->Type) != types.end();
 }
+
+bool HasLong(const TTIFFDirectory& page, uint16_t tag) { return HasNumber(page, tag, {TiffType::Long}); }
 
 bool HoldsJpeg(const TTIFFDirectory& page) {
     return HasLong(page, kTagJpegInterchangeFormat) && HasLong(page, kTagJpegInterchangeFormatLength);
@@ -134,7 +136,7 @@ ExifEditor::Range ExifEditor::OldThumbnail() const {
     return {old.Start, std::min<uint64_t>(old.Length, size - old.Start)};
 }
 
-bool ExifEditor::SetThumbnail(ByteView jpeg) {
+bool ExifEditor::SetThumbnail(ByteView jpeg, TSize thumbnailSize) {
     if (!hasSoundLink_) return true;
     const bool keepsPage = thumbnailPage_ && HoldsJpeg(thumbnailPage_->Directory);
     const bool rewritesPage = thumbnailPage_ && thumbnailPage_->Directory.Entries.size() >= kThumbnailPageEntries;
@@ -154,6 +156,7 @@ bool ExifEditor::SetThumbnail(ByteView jpeg) {
     if (keepsPage) {
         SetNumber(*thumbnailPage_, kTagJpegInterchangeFormat, place.Start);
         SetNumber(*thumbnailPage_, kTagJpegInterchangeFormatLength, place.Length);
+        StateThumbnailSize(thumbnailSize);
         return true;
     }
     const uint64_t pageOffset = rewritesPage ? thumbnailPage_->Offset : Even(size);
@@ -175,6 +178,14 @@ void ExifEditor::SetNumber(const Page& page, uint16_t tag, uint32_t value) {
     const size_t size = SizeOf(entry->Type);
     Write(page.EntryOffset(entry - page.Directory.Entries.data() + 1) - kTiffInlineSize,
           order_ == ByteOrder::Little ? ByteView(number).first(size) : ByteView(number).last(size));
+}
+
+// Only where the page already stated a size, and in the type that it stated it in: the page cannot grow without
+// moving what follows it, and a reader that finds no size takes it from the thumbnail itself.
+void ExifEditor::StateThumbnailSize(TSize size) {
+    for (const auto& [tag, side] : {std::pair{kTagImageWidth, size.Width}, {kTagImageLength, size.Height}})
+        if (HasNumber(thumbnailPage_->Directory, tag, {TiffType::Short, TiffType::Long}))
+            SetNumber(*thumbnailPage_, tag, side);
 }
 
 Bytes ExifEditor::EncodeThumbnailPage(Range thumbnail) const {

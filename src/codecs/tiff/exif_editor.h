@@ -26,8 +26,9 @@ public:
     // The EXIF size follows the picture. Where it was the picture's own, it becomes the new picture's; otherwise a
     // quarter turn swaps its sides, each with its type, so that it stays what it was to the picture.
     void FollowPicture(const PictureSizes& sizes);
-    // Into the old one's place where it fits or that lies last, else to the end. False when there is no room.
-    bool SetThumbnail(ByteView jpeg);
+    // Into the old one's place where it fits or that lies last, else to the end. False when there is no room. A page
+    // that stays states the new thumbnail's size where it stated the old one's.
+    bool SetThumbnail(ByteView jpeg, TSize thumbnailSize);
     void UnlinkThumbnail();
 
     Bytes Block() const;
@@ -49,6 +50,7 @@ private:
     void SwapEntries(const Page& page, size_t first, size_t second);
     Range OldThumbnail() const;
     void SetNumber(const Page& page, uint16_t tag, uint32_t value);
+    void StateThumbnailSize(TSize size);
     Bytes EncodeThumbnailPage(Range thumbnail) const;
     void Write(uint64_t offset, ByteView bytes);
     void WriteLink(uint32_t offset);
