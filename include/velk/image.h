@@ -17,10 +17,22 @@
 extern "C" {
 #endif
 
-/* Progress of camera raw decoding. Returning true cancels the load. */
+/* Progress of camera raw decoding. Returning true cancels the load, which then fails. */
 typedef bool (*VelkRawProgress)(int32_t position, int32_t total);
 
-/* Progress of the library's own readers. Setting *cancel stops the load, which keeps the rows decoded so far. */
+/* Progress of the library's own readers, in percent. Setting *cancel stops the load, and what that gives depends on
+ * the format:
+ *   JPEG (progressive too), PCX, DCX, Targa, PBM/PGM/PPM: true, with the rows decoded so far and the rest white, or
+ *       false when no row is decoded yet, as at the first report of a PCX or DCX page, at 0. A JPEG stood upright by
+ *       its EXIF orientation turns those rows with it.
+ *   GIF: a load of frame 0, or of the last frame by an index below 0, first reports 0, 30, 70 and 100 while it reads
+ *       frame 0, and a cancel there gives false, even after the frame is decoded at 70. Each frame composed is then
+ *       reported at its share of the frames (frame 0 at 0), and a cancel there gives true, with that frame in place of
+ *       any later one that was asked for.
+ *   ICO, CUR: only the closing report below, so a cancel changes nothing.
+ *   BMP, PNG, TIFF, WBMP, SGI, Photo-CD, Photoshop, Paint Shop Pro, WMF, EMF: no report. Camera raw files report to
+ *       VelkRawProgress instead. A BMP file that only the library's own BMP reader opens reports as PCX does.
+ * Every load that reports ends with a report of 100, after a cancel too, and a cancel there changes nothing. */
 typedef void (*VelkProgressEvent)(void* data, void* sender, int32_t percent, bool* cancel);
 
 /* Each coordinate is its reference letter (N, S, E or W) followed by decimal degrees. */

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -51,6 +52,98 @@ TEST_F(ProgressCallbacks, ThatAreUnsetFromInsideAreNeverCalledAgain) {
     EXPECT_THAT(reporting, testing::IsSupersetOf({"photo.jpg", "progressive.jpg", "frames.gif", "sensor.dng",
                                                   "masked.ico", "alpha.cur", "pages.dcx", "saved.jpg", "saved.gif",
                                                   "saved.pcx", "saved.tga", "saved.ppm"}));
+}
+
+// Cancels through either callback at the report counted in `At`, from 1.
+struct Canceller {
+    int At;
+    int Reports = 0;
+    bool Hear() { return ++Reports == At; }
+};
+
+// The raw callback has no data argument to bring the canceller along.
+Canceller* rawCanceller = nullptr;
+
+enum class Cancelled { Fails, KeepsRows, Whole };
+
+void PrintTo(Cancelled outcome, std::ostream* out) {
+    *out << (outcome == Cancelled::Fails ? "fails" : outcome == Cancelled::KeepsRows ? "keeps rows" : "whole");
+}
+
+// The rows decoded so far have the full picture's pixels, and the rest is white.
+std::optional<Cancelled> OutcomeOf(const std::optional<Loaded>& cancelled, const Loaded& full) {
+    if (!cancelled) return Cancelled::Fails;
+    const std::vector<Bgr>& kept = cancelled->Pixels.Pixels;
+    if (cancelled->Pixels == full.Pixels) return Cancelled::Whole;
+    if (cancelled->Pixels.Size != full.Pixels.Size) return std::nullopt;
+    bool keepsAny = false;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] != full.Pixels.Pixels[i] && kept[i] != kWhite) return std::nullopt;
+        keepsAny |= kept[i] != kWhite;
+    }
+    return keepsAny ? std::optional(Cancelled::KeepsRows) : std::nullopt;
+}
+
+TEST_F(ProgressCallbacks, ACancelGivesWhatEachFormatPromises) {
+    using enum Cancelled;
+    const auto loadCancelledAt = [](const std::filesystem::path& path, int report, int page = 0) {
+        Canceller canceller{.At = report};
+        rawCanceller = &canceller;
+        SetViewProgressFunc([](int32_t, int32_t) { return rawCanceller->Hear(); },
+                            [](void* data, void*, int32_t, bool* cancel) {
+                                if (static_cast<Canceller*>(data)->Hear()) *cancel = true;
+                            },
+                            &canceller);
+        std::optional<Loaded> loaded = Load(path, page);
+        SetViewProgressFunc(nullptr, nullptr, nullptr);
+        return loaded;
+    };
+    // At the first report, and at the third: GIF's 70, when its frame is decoded, and a few rows into the others.
+    struct Case {
+        Cancelled First, Third;
+    };
+    const std::map<std::string, Case> expected = {
+        // Their first report comes after the first row.
+        {"photo.jpg", {KeepsRows, KeepsRows}},
+        {"progressive.jpg", {KeepsRows, KeepsRows}},
+        {"saved.jpg", {KeepsRows, KeepsRows}},
+        {"saved.tga", {KeepsRows, KeepsRows}},
+        {"saved.ppm", {KeepsRows, KeepsRows}},
+        // A PCX page reports before its first row, and GIF while it reads its first frame; a raw decode fails.
+        {"saved.pcx", {Fails, KeepsRows}},
+        {"pages.dcx", {Fails, Whole}},
+        {"frames.gif", {Fails, Fails}},
+        {"saved.gif", {Fails, Fails}},
+        {"sensor.dng", {Fails, Fails}},
+        // Icons report only when they are done, and the others not at all.
+        {"masked.ico", {Whole, Whole}},
+        {"alpha.cur", {Whole, Whole}},
+        {"saved.png", {Whole, Whole}},
+        {"pages.tif", {Whole, Whole}},
+        {"saved.tif", {Whole, Whole}},
+        {"saved.bmp", {Whole, Whole}},
+        {"mono.wbmp", {Whole, Whole}},
+        {"gray.sgi", {Whole, Whole}},
+        {"overview.pcd", {Whole, Whole}},
+        {"gray.psd", {Whole, Whole}},
+        {"runs.psp", {Whole, Whole}},
+        {"saved.wmf", {Whole, Whole}},
+        {"saved.emf", {Whole, Whole}},
+        {"preview.dng", {Whole, Whole}},
+    };
+    for (const SampleFile& sample : SampleFiles()) {
+        const std::filesystem::path path = Folder.Write(sample.Name, sample.Content);
+        const std::optional<Loaded> full = Load(path);
+        ASSERT_TRUE(full && expected.contains(sample.Name)) << sample.Name;
+        const auto [first, third] = expected.at(sample.Name);
+        EXPECT_EQ(OutcomeOf(loadCancelledAt(path, 1), *full), first) << sample.Name;
+        EXPECT_EQ(OutcomeOf(loadCancelledAt(path, 3), *full), third) << sample.Name;
+    }
+
+    // Frame 1 is composed over frame 0, and a cancel at the report of frame 0 leaves that.
+    const std::optional<Loaded> stopped = loadCancelledAt(Folder / "frames.gif", 1, 1);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->Pixels, Load(Folder / "frames.gif").value().Pixels);
 }
 
 // One of two hosts' pairs of function and data, which must never be mixed. Set stands for memory not yet freed.
