@@ -1,4 +1,6 @@
 // The example host: one sub-command for each job of the exports.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <velk/image.h>
 
@@ -16,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -64,19 +67,56 @@ struct Picture {
     int32_t PageCount = 1, Width = 0, Height = 0;
 };
 
+// The library answers only whether it could; the reason, where the system has one, is the system's to tell.
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+std::optional<std::string> WhyUnreadable(const std::string& name) {
+    // Without O_NONBLOCK a named pipe would hold the opening until something writes to it.
+    const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return SystemReason(errno);
+    struct stat status {};
+    // A folder opens for reading as well as a file does.
+    const bool folder = fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+    close(file);
+    return folder ? std::optional(SystemReason(EISDIR)) : std::nullopt;
+}
+
+// A save or a rotation writes a new file beside the old one and renames it into its place, so the folder must take a
+// new file; an old file must be one that the user may write or, as its owner, make writable.
+std::optional<std::string> WhyUnwritable(const std::string& name) {
+    struct stat status {};
+    const bool exists = stat(name.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    if (faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return SystemReason(errno);
+    if (exists && status.st_uid != geteuid() && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return SystemReason(errno);
+    return std::nullopt;
+}
+
+// In the form of the system's own tools: what could not be done, to which file, and why.
+std::runtime_error Failure(const std::string& job, const std::string& name, const std::optional<std::string>& why) {
+    return std::runtime_error(job + ' ' + name + (why ? ": " + *why : ""));
+}
+
+std::runtime_error CannotLoad(const std::string& name) {
+    return Failure("cannot load", name, WhyUnreadable(name).value_or("not a picture that velkimg can read"));
+}
+
 Picture Load(const std::string& name, int32_t page) {
     Picture picture;
     const bool loaded = MyLoadImgFile(picture.Pixels.get(), Wide(name).get(), &page, &picture.PageCount, &picture.Width,
                                       &picture.Height, 1);
     if (isatty(STDERR_FILENO) != 0) DrawProgress(100);
-    if (!loaded) throw std::runtime_error("cannot load " + name);
+    if (!loaded) throw CannotLoad(name);
     return picture;
 }
 
 void Save(VelkBitmapHandle handle, const Options& options) {
     if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality.value_or(0), Wide(options.ExifSource).get(),
                        options.ColorDepth, options.Dpi, options.Dpi))
-        throw std::runtime_error("cannot save " + options.Output);
+        throw Failure("cannot save", options.Output, WhyUnwritable(options.Output));
 }
 
 // A thumbnail's handle stays the library's, while a save takes its handle over.
@@ -179,7 +219,7 @@ void Thumb(const Options& options) {
     CheckQuality(options);
     const VelkBitmapHandle thumbnail =
         ReadImageThumb(Wide(options.Input).get(), options.Width, options.Height, options.Pad ? 2 : 1);
-    if (thumbnail == 0) throw std::runtime_error("cannot load " + options.Input);
+    if (thumbnail == 0) throw CannotLoad(options.Input);
     const VelkBitmapHandle copy = CopyOf(thumbnail);
     FreeBmp(thumbnail);
     Save(copy, options);
@@ -191,8 +231,10 @@ void Convert(const Options& options) {
 }
 
 void Rotate(const Options& options) {
-    if (!MyJpegLosslessRotate(Wide(options.Input).get(), options.Operation))
-        throw std::runtime_error("cannot rotate " + options.Input);
+    if (MyJpegLosslessRotate(Wide(options.Input).get(), options.Operation)) return;
+    std::optional<std::string> why = WhyUnreadable(options.Input);
+    if (!why) why = WhyUnwritable(options.Input);
+    throw Failure("cannot rotate", options.Input, why.value_or("not a JPEG file that velkimg can turn without loss"));
 }
 
 // Takes one of the given words, and stores the number that stands for it.
@@ -249,6 +291,10 @@ int main(int argc, char** argv) try {
     CLI::App app("Opens, converts and rotates pictures with VelkImage.", "velkimg");
     app.set_version_flag("--version", VELKIMG_VERSION);
     app.require_subcommand(1);
+    app.footer(
+        "Ends with 0 when done, with 2 when the command line is wrong, and with 1 when a file cannot be read or\n"
+        "written. Then it says why: as the system does (No such file or directory, Permission denied, Is a\n"
+        "directory), or that the file is not a picture that velkimg can read.");
     Describe(app, options);
     try {
         app.parse(argc, argv);
