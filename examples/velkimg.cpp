@@ -113,6 +113,13 @@ Picture Load(const std::string& name, int32_t page) {
     return picture;
 }
 
+// The user asked for the source's data, so a save without it would not be the one that they asked for.
+void CheckExifSource(const Options& options) {
+    if (options.ExifSource.empty()) return;
+    if (const std::optional<std::string> why = WhyUnreadable(options.ExifSource))
+        throw Failure("cannot read EXIF data from", options.ExifSource, why);
+}
+
 void Save(VelkBitmapHandle handle, const Options& options) {
     if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality.value_or(0), Wide(options.ExifSource).get(),
                        options.ColorDepth, options.Dpi, options.Dpi))
@@ -227,6 +234,7 @@ void Thumb(const Options& options) {
 
 void Convert(const Options& options) {
     CheckQuality(options);
+    CheckExifSource(options);
     Save(VelkBitmapReleaseHandle(Load(options.Input, options.Page).Pixels.get()), options);
 }
 
@@ -275,7 +283,8 @@ void Describe(CLI::App& app, Options& options) {
         ->transform(OneOf({{"1", 0}, {"2", 1}, {"4", 2}, {"8", 3}, {"16", 4}, {"24", 5}}));
     // The narrowest field that a format keeps it in is PCX's, of 16 bits.
     convert->add_option("--dpi", options.Dpi, "The resolution to record, up to 65535")->check(Within(1, 65535));
-    convert->add_option("--exif-from", options.ExifSource, "A file whose metadata to carry over");
+    convert->add_option("--exif-from", options.ExifSource,
+                        "A readable file whose metadata, if it has any, to carry over into a JPEG or TIFF");
 
     command("rotate", "Turn or mirror a JPEG file in place, without loss", Rotate)
         ->add_option("how", options.Operation, "Degrees clockwise, left to right (mirror) or top to bottom (flip)")

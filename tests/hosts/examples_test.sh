@@ -52,9 +52,29 @@ if as_stranger velkimg --version >/dev/null; then
     expect 1 'velkimg: cannot rotate secret.jpg: Permission denied' as_stranger velkimg rotate secret.jpg 90
     expect 1 'velkimg: cannot save shut/out.png: Permission denied' as_stranger velkimg convert photo.jpg shut/out.png
     expect 1 'velkimg: cannot rotate shut/photo.jpg: Permission denied' as_stranger velkimg rotate shut/photo.jpg 90
+    expect 1 'velkimg: cannot read EXIF data from secret.jpg: Permission denied' \
+        as_stranger velkimg convert photo.jpg new.jpg --exif-from secret.jpg
 else
     echo 'skipped the files that another user may not read: that user cannot run this build' >&2
 fi
+
+# Asked for a source of EXIF data that it cannot read, it writes nothing, and leaves an old file as it was.
+cp photo.jpg kept.jpg
+for case in 'missing.jpg|No such file or directory' 'folder|Is a directory'; do
+    name=${case%%|*} why=${case#*|}
+    for output in new.jpg kept.jpg; do
+        expect 1 "velkimg: cannot read EXIF data from $name: $why" velkimg convert shot.dng "$output" --exif-from "$name"
+    done
+done
+if [[ -e new.jpg ]] || ! cmp -s photo.jpg kept.jpg; then
+    echo 'a source that it cannot read changed the output' >&2
+    exit 1
+fi
+# A source that it can read gives what metadata it has, which may be none.
+expect 0 '' velkimg convert photo.jpg new.jpg --exif-from shot.dng
+expect 0 '*Test One*' velkimg info new.jpg
+expect 0 '' velkimg convert shot.dng new.jpg --exif-from photo.jpg
+expect 0 $'size: 48 x 32\npages: 1\nformat id: 3 (JPEG)' velkimg info new.jpg
 
 # Usage errors end with 2, in the words of the command-line parser.
 expect 2 'A subcommand is required*' velkimg resize photo.jpg
