@@ -104,13 +104,24 @@ std::runtime_error CannotLoad(const std::string& name) {
     return Failure("cannot load", name, WhyUnreadable(name).value_or("not a picture that velkimg can read"));
 }
 
-Picture Load(const std::string& name, int32_t page) {
+std::optional<Picture> TryLoad(const std::string& name, int32_t page) {
     Picture picture;
     const bool loaded = MyLoadImgFile(picture.Pixels.get(), Wide(name).get(), &page, &picture.PageCount, &picture.Width,
                                       &picture.Height, 1);
     if (isatty(STDERR_FILENO) != 0) DrawProgress(100);
-    if (!loaded) throw CannotLoad(name);
-    return picture;
+    return loaded ? std::optional(std::move(picture)) : std::nullopt;
+}
+
+Picture Load(const std::string& name, int32_t page) {
+    if (std::optional<Picture> picture = TryLoad(name, page)) return std::move(*picture);
+    // An icon or a cursor refuses a page past its last, where other formats give one that they have. A page that it
+    // has may still be damaged.
+    const std::optional<Picture> first = page != 0 ? TryLoad(name, 0) : std::nullopt;
+    if (!first || page < first->PageCount) throw CannotLoad(name);
+    const int32_t last = first->PageCount - 1;
+    throw Failure("cannot load", name,
+                  "it has no page " + std::to_string(page) + ", only " +
+                      (last > 0 ? "0 to " + std::to_string(last) : std::string("0")));
 }
 
 // The user asked for the source's data, so a save without it would not be the one that they asked for.

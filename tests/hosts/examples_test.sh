@@ -30,6 +30,7 @@ for case in 'missing.jpg|No such file or directory' 'folder|Is a directory' \
         expect 1 "velkimg: cannot load $name: $why" velkimg $command "$name" out.png
     done
 done
+expect 1 'velkimg: cannot load icon.ico: it has no page 1, only 0' velkimg convert icon.ico out.png --page 1
 expect 1 'velkimg: cannot save nowhere/out.png: No such file or directory' velkimg convert photo.jpg nowhere/out.png
 expect 1 'velkimg: cannot save folder.png: Is a directory' velkimg thumb photo.jpg folder.png
 expect 1 'velkimg: cannot save out.xyz' velkimg convert photo.jpg out.xyz
