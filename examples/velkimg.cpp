@@ -313,8 +313,8 @@ int main(int argc, char** argv) try {
     app.require_subcommand(1);
     app.footer(
         "Ends with 0 when done, with 2 when the command line is wrong, and with 1 when a file cannot be read or\n"
-        "written. Then it says why: as the system does (No such file or directory, Permission denied, Is a\n"
-        "directory), or that the file is not a picture that velkimg can read.");
+        "written. Then it says why: in the system's words where it has them (No such file or directory, Permission\n"
+        "denied, Is a directory), else in its own, such as that the file is not a picture that velkimg can read.");
     Describe(app, options);
     try {
         app.parse(argc, argv);
