@@ -1,4 +1,6 @@
 // The example host: one sub-command for each job of the exports.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <velk/image.h>
 
@@ -16,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -64,19 +67,74 @@ struct Picture {
     int32_t PageCount = 1, Width = 0, Height = 0;
 };
 
-Picture Load(const std::string& name, int32_t page) {
+// The library answers only whether it could; the reason, where the system has one, is the system's to tell.
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+std::optional<std::string> WhyUnreadable(const std::string& name) {
+    // Without O_NONBLOCK a named pipe would hold the opening until something writes to it.
+    const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return SystemReason(errno);
+    struct stat status {};
+    // A folder opens for reading as well as a file does.
+    const bool folder = fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+    close(file);
+    return folder ? std::optional(SystemReason(EISDIR)) : std::nullopt;
+}
+
+// A save or a rotation writes a new file beside the old one and renames it into its place, so the folder must take a
+// new file; an old file must be one that the user may write or, as its owner, make writable.
+std::optional<std::string> WhyUnwritable(const std::string& name) {
+    struct stat status {};
+    const bool exists = stat(name.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    if (faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return SystemReason(errno);
+    if (exists && status.st_uid != geteuid() && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return SystemReason(errno);
+    return std::nullopt;
+}
+
+// In the form of the system's own tools: what could not be done, to which file, and why.
+std::runtime_error Failure(const std::string& job, const std::string& name, const std::optional<std::string>& why) {
+    return std::runtime_error(job + ' ' + name + (why ? ": " + *why : ""));
+}
+
+std::runtime_error CannotLoad(const std::string& name) {
+    return Failure("cannot load", name, WhyUnreadable(name).value_or("not a picture that velkimg can read"));
+}
+
+std::optional<Picture> TryLoad(const std::string& name, int32_t page) {
     Picture picture;
     const bool loaded = MyLoadImgFile(picture.Pixels.get(), Wide(name).get(), &page, &picture.PageCount, &picture.Width,
                                       &picture.Height, 1);
     if (isatty(STDERR_FILENO) != 0) DrawProgress(100);
-    if (!loaded) throw std::runtime_error("cannot load " + name);
-    return picture;
+    return loaded ? std::optional(std::move(picture)) : std::nullopt;
+}
+
+Picture Load(const std::string& name, int32_t page) {
+    if (std::optional<Picture> picture = TryLoad(name, page)) return std::move(*picture);
+    // An icon or a cursor refuses a page past its last, where other formats give one that they have. A page that it
+    // has may still be damaged.
+    const std::optional<Picture> first = page != 0 ? TryLoad(name, 0) : std::nullopt;
+    if (!first || page < first->PageCount) throw CannotLoad(name);
+    const int32_t last = first->PageCount - 1;
+    throw Failure("cannot load", name,
+                  "it has no page " + std::to_string(page) + ", only " +
+                      (last > 0 ? "0 to " + std::to_string(last) : std::string("0")));
+}
+
+// The user asked for the source's data, so a save without it would not be the one that they asked for.
+void CheckExifSource(const Options& options) {
+    if (options.ExifSource.empty()) return;
+    if (const std::optional<std::string> why = WhyUnreadable(options.ExifSource))
+        throw Failure("cannot read EXIF data from", options.ExifSource, why);
 }
 
 void Save(VelkBitmapHandle handle, const Options& options) {
     if (!MySaveImgFile(handle, Wide(options.Output).get(), options.Quality.value_or(0), Wide(options.ExifSource).get(),
                        options.ColorDepth, options.Dpi, options.Dpi))
-        throw std::runtime_error("cannot save " + options.Output);
+        throw Failure("cannot save", options.Output, WhyUnwritable(options.Output));
 }
 
 // A thumbnail's handle stays the library's, while a save takes its handle over.
@@ -179,7 +237,7 @@ void Thumb(const Options& options) {
     CheckQuality(options);
     const VelkBitmapHandle thumbnail =
         ReadImageThumb(Wide(options.Input).get(), options.Width, options.Height, options.Pad ? 2 : 1);
-    if (thumbnail == 0) throw std::runtime_error("cannot load " + options.Input);
+    if (thumbnail == 0) throw CannotLoad(options.Input);
     const VelkBitmapHandle copy = CopyOf(thumbnail);
     FreeBmp(thumbnail);
     Save(copy, options);
@@ -187,12 +245,15 @@ void Thumb(const Options& options) {
 
 void Convert(const Options& options) {
     CheckQuality(options);
+    CheckExifSource(options);
     Save(VelkBitmapReleaseHandle(Load(options.Input, options.Page).Pixels.get()), options);
 }
 
 void Rotate(const Options& options) {
-    if (!MyJpegLosslessRotate(Wide(options.Input).get(), options.Operation))
-        throw std::runtime_error("cannot rotate " + options.Input);
+    if (MyJpegLosslessRotate(Wide(options.Input).get(), options.Operation)) return;
+    std::optional<std::string> why = WhyUnreadable(options.Input);
+    if (!why) why = WhyUnwritable(options.Input);
+    throw Failure("cannot rotate", options.Input, why.value_or("not a JPEG file that velkimg can turn without loss"));
 }
 
 // Takes one of the given words, and stores the number that stands for it.
@@ -233,7 +294,8 @@ void Describe(CLI::App& app, Options& options) {
         ->transform(OneOf({{"1", 0}, {"2", 1}, {"4", 2}, {"8", 3}, {"16", 4}, {"24", 5}}));
     // The narrowest field that a format keeps it in is PCX's, of 16 bits.
     convert->add_option("--dpi", options.Dpi, "The resolution to record, up to 65535")->check(Within(1, 65535));
-    convert->add_option("--exif-from", options.ExifSource, "A file whose metadata to carry over");
+    convert->add_option("--exif-from", options.ExifSource,
+                        "A readable file whose metadata, if it has any, to carry over into a JPEG or TIFF");
 
     command("rotate", "Turn or mirror a JPEG file in place, without loss", Rotate)
         ->add_option("how", options.Operation, "Degrees clockwise, left to right (mirror) or top to bottom (flip)")
@@ -249,6 +311,10 @@ int main(int argc, char** argv) try {
     CLI::App app("Opens, converts and rotates pictures with VelkImage.", "velkimg");
     app.set_version_flag("--version", VELKIMG_VERSION);
     app.require_subcommand(1);
+    app.footer(
+        "Ends with 0 when done, with 2 when the command line is wrong, and with 1 when a file cannot be read or\n"
+        "written. Then it says why: in the system's words where it has them (No such file or directory, Permission\n"
+        "denied, Is a directory), else in its own, such as that the file is not a picture that velkimg can read.");
     Describe(app, options);
     try {
         app.parse(argc, argv);

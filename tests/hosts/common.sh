@@ -2,7 +2,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# A test may take rights away from its own files, which would keep them from going.
+trap 'chmod -R u+rwx "$scratch"; rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 # expect STATUS PATTERN COMMAND...: the command ends with that status, and all that it prints matches the glob.

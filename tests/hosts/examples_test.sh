@@ -19,8 +19,63 @@ expect 0 'size: 320 x 160*format id: 2 (GIF)' velkimg info photo.gif
 expect 0 '' velkimg rotate photo.jpg 90
 expect 0 'size: 160 x 320*' velkimg info photo.jpg
 
-expect 1 'velkimg: cannot load missing.jpg' velkimg info missing.jpg
-expect 1 'velkimg: cannot rotate small.png' velkimg rotate small.png 90
+# A file that cannot be used says why: in the system's words where it has them, else in ours.
+mkdir folder folder.png
+echo 'plain words' >notes.txt
+for case in 'missing.jpg|No such file or directory' 'folder|Is a directory' \
+    'notes.txt|not a picture that velkimg can read'; do
+    name=${case%%|*} why=${case#*|}
+    expect 1 "velkimg: cannot load $name: $why" velkimg info "$name"
+    for command in thumb convert; do
+        expect 1 "velkimg: cannot load $name: $why" velkimg $command "$name" out.png
+    done
+done
+expect 1 'velkimg: cannot load icon.ico: it has no page 1, only 0' velkimg convert icon.ico out.png --page 1
+expect 1 'velkimg: cannot save nowhere/out.png: No such file or directory' velkimg convert photo.jpg nowhere/out.png
+expect 1 'velkimg: cannot save folder.png: Is a directory' velkimg thumb photo.jpg folder.png
+expect 1 'velkimg: cannot save out.xyz' velkimg convert photo.jpg out.xyz
+expect 1 'velkimg: cannot rotate missing.jpg: No such file or directory' velkimg rotate missing.jpg 90
+expect 1 'velkimg: cannot rotate folder: Is a directory' velkimg rotate folder 90
+expect 1 'velkimg: cannot rotate small.png: not a JPEG file that velkimg can turn without loss' velkimg rotate small.png 90
+
+# Root may read and write anything, so it asks as a user who owns nothing here; anybody else is refused as the owner.
+as_stranger() {
+    if ((EUID == 0)); then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+chmod 755 .
+cp photo.jpg secret.jpg
+chmod 000 secret.jpg
+mkdir shut
+cp photo.jpg shut/photo.jpg
+chmod 555 shut
+if as_stranger velkimg --version >/dev/null; then
+    expect 1 'velkimg: cannot load secret.jpg: Permission denied' as_stranger velkimg info secret.jpg
+    expect 1 'velkimg: cannot rotate secret.jpg: Permission denied' as_stranger velkimg rotate secret.jpg 90
+    expect 1 'velkimg: cannot save shut/out.png: Permission denied' as_stranger velkimg convert photo.jpg shut/out.png
+    expect 1 'velkimg: cannot rotate shut/photo.jpg: Permission denied' as_stranger velkimg rotate shut/photo.jpg 90
+    expect 1 'velkimg: cannot read EXIF data from secret.jpg: Permission denied' \
+        as_stranger velkimg convert photo.jpg new.jpg --exif-from secret.jpg
+else
+    echo 'skipped the files that another user may not read: that user cannot run this build' >&2
+fi
+
+# Asked for a source of EXIF data that it cannot read, it writes nothing, and leaves an old file as it was.
+cp photo.jpg kept.jpg
+for case in 'missing.jpg|No such file or directory' 'folder|Is a directory'; do
+    name=${case%%|*} why=${case#*|}
+    for output in new.jpg kept.jpg; do
+        expect 1 "velkimg: cannot read EXIF data from $name: $why" velkimg convert shot.dng "$output" --exif-from "$name"
+    done
+done
+if [[ -e new.jpg ]] || ! cmp -s photo.jpg kept.jpg; then
+    echo 'a source that it cannot read changed the output' >&2
+    exit 1
+fi
+# A source that it can read gives what metadata it has, which may be none.
+expect 0 '' velkimg convert photo.jpg new.jpg --exif-from shot.dng
+expect 0 '*Test One*' velkimg info new.jpg
+expect 0 '' velkimg convert shot.dng new.jpg --exif-from photo.jpg
+expect 0 $'size: 48 x 32\npages: 1\nformat id: 3 (JPEG)' velkimg info new.jpg
 
 # Usage errors end with 2, in the words of the command-line parser.
 expect 2 'A subcommand is required*' velkimg resize photo.jpg

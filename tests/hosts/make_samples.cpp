@@ -1,6 +1,7 @@
-// Writes photo.jpg and shot.dng to the current folder, for the tests that run whole programs.
+// Writes photo.jpg, shot.dng and icon.ico to the current folder, for the tests that run whole programs.
 #include <fstream>
 
+#include "support/dib_files.h"
 #include "support/dng.h"
 #include "support/jpeg_files.h"
 
@@ -15,5 +16,8 @@ bool Write(const char* name, const velk::Bytes& content) {
 
 int main() {
     using namespace velk;
-    return Write("photo.jpg", MakeJpeg(Gradient({320, 160}))) && Write("shot.dng", MakeDng()) ? 0 : 1;
+    // The icon, of one opaque black pixel, stands for the files that refuse a page past their last.
+    const bool written = Write("photo.jpg", MakeJpeg(Gradient({320, 160}))) && Write("shot.dng", MakeDng()) &&
+                         Write("icon.ico", IconOf({{1, 1}, 24, "", Bytes(8)}));
+    return written ? 0 : 1;
 }
