@@ -30,6 +30,12 @@ constexpr int kMaxSide = UINT16_MAX;
 // Sound files of some cameras have a few samples that LibRaw calls corrupt.
 constexpr uint64_t kSamplesPerHarmlessError = 100;
 
+// Pictures store their samples in whole bytes, or in 1, 2 or 4 bits. Sensors that store whole bytes say so by their
+// mosaic, and no sensor stores fewer than 8 bits.
+constexpr bool IsPictureDepth(int bitsPerSample) {
+    return bitsPerSample % 8 == 0 || bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4;
+}
+
 // By flip code. The others are mirror images, which no angle describes.
 constexpr int kMirrored = -1;
 constexpr int kAngleOfFlip[] = {0, kMirrored, kMirrored, 180, kMirrored, 270, 90, kMirrored};
@@ -66,11 +72,12 @@ public:
 
     bool Open() { return open_datastream(&stream_) == LIBRAW_SUCCESS; }
 
-    // LibRaw takes the pixels of any gray or four-channel TIFF that names a maker for those of a sensor.
+    // LibRaw takes the pixels of any gray, palette or four-channel TIFF that names a maker for those of a sensor.
     bool MistakesPictureForSensor() const {
         const size_t count = std::min<size_t>(libraw_internal_data.identify_data.tiff_nifds, LIBRAW_IFD_MAXCOUNT);
         return Layout().data_offset == 0 || std::any_of(tiff_ifd, tiff_ifd + count, [&](const tiff_ifd_t& page) {
-                   return page.offset == Layout().data_offset && page.phint != kPhotometricCfa && page.bps % 8 == 0;
+                   return page.offset == Layout().data_offset && page.phint != kPhotometricCfa &&
+                          IsPictureDepth(page.bps);
                });
     }
 
