@@ -1,6 +1,9 @@
 #include "modules/raw/libraw_file.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "modules/raw/camera_stream.h"
@@ -201,11 +204,19 @@ private:
         PrepareForDecoder(unpack_function_name());
 
         const int64_t fileSize = file_.GetSize();
-        stream_.BeginSensorData([&](uint64_t done) { return progress.Report(kUnpacking, done, fileSize); });
+        stream_.BeginSensorData([&](uint64_t done) { return progress.Report(kUnpacking, done, fileSize); },
+                                [this] { ClearSensorBuffer(); });
         const bool unpacked = progress.Report(kUnpacking, 0, fileSize) && unpack() == LIBRAW_SUCCESS;
         progress.RethrowCancel();
         Require(unpacked && !stream_.WasCutShort(), "the sensor data cannot be read");
         Require(Layout().data_error <= samples / kSamplesPerHarmlessError, "damaged sensor data");
+    }
+
+    // LibRaw does not clear the buffer that it unpacks into, and some of its decoders give up without a word when the
+    // data is not what they expect, which would show whatever that memory held before. Decoders that make their own
+    // buffer have not made it yet.
+    void ClearSensorBuffer() {
+        if (void* buffer = imgdata.rawdata.raw_alloc) std::memset(buffer, 0, malloc_usable_size(buffer));
     }
 
     LinearPicture Develop(DecodeProgress& progress) {

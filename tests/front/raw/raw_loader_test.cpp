@@ -183,6 +183,19 @@ TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(RawFiles, SamplesThatADecoderGivesUpOnAreBlackWhateverTheLastFileHeld) {
+    // Without a Huffman table the lossless decoder stops before its first row, and says nothing.
+    ByteWriter tableless;
+    tableless.U16BE(0xFFD8).U16BE(0xFFC3).U16BE(11).U8(16).U16BE(64).U16BE(96).U8(1).U8(0).U8(0x11).U8(0);
+    tableless.U16BE(0xFFDA).U16BE(8).U8(1).U16BE(0).U8(1).U16BE(0).U16BE(0xFFD9);
+    // Leaves its samples in freed memory of the size that the broken file's will need.
+    ASSERT_TRUE(Load(Shot()));
+    const std::optional<Loaded> loaded =
+        Load(Folder.Write("broken.dng", MakeDng({.JpegSensorData = tableless.Finish()})));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Pixels, Solid(loaded->Pixels.Size, kBlack));
+}
+
 TEST_F(RawFiles, ProgressCountsUpAndACancelAtAnyPointEndsTheLoad) {
     static std::vector<int> positions;
     static size_t cancelAt;
