@@ -23,8 +23,9 @@ constexpr size_t kLongestNumber = 32;
 
 CameraStream::CameraStream(TStream& file) : file_(file), size_(file.GetSize()) {}
 
-void CameraStream::BeginSensorData(Observer observer) {
+void CameraStream::BeginSensorData(Observer observer, std::function<void()> atFirstSeek) {
     observer_ = std::move(observer);
+    atFirstSeek_ = std::move(atFirstSeek);
     fetched_ = 0;
     readsAtEnd_ = 0;
 }
@@ -54,6 +55,7 @@ int CameraStream::read(void* buffer, size_t size, size_t count) {
 
 int CameraStream::seek(INT64 offset, int origin) {
     Spend(kCostOfCall);
+    if (atFirstSeek_) std::exchange(atFirstSeek_, nullptr)();
     const int64_t base = origin == SEEK_CUR ? position_ : origin == SEEK_END ? size_ : 0;
     position_ = base + std::clamp<int64_t>(offset, -base, size_ - base);
     return 0;

@@ -21,8 +21,9 @@ public:
 
     explicit CameraStream(TStream& file);
 
-    // From here on, a reader that keeps asking for data beyond the end is stopped.
-    void BeginSensorData(Observer observer);
+    // From here on, a reader that keeps asking for data beyond the end is stopped. LibRaw seeks to the sensor data
+    // once it has made room for the samples and before its decoder runs, so `atFirstSeek` runs then, once.
+    void BeginSensorData(Observer observer, std::function<void()> atFirstSeek = {});
     // For a decoder that reads inside OpenMP sections, where any exception would end the process: from here on the
     // file has no end, and nothing throws.
     void BeginEndlessData() { endless_ = true; }
@@ -60,6 +61,7 @@ private:
     int readsAtEnd_ = 0;
     bool endless_ = false;
     Observer observer_;
+    std::function<void()> atFirstSeek_;
     jpeg_decompress_struct* jpeg_ = nullptr;
 };
 

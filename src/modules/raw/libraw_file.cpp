@@ -1,6 +1,9 @@
 #include "modules/raw/libraw_file.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "modules/raw/camera_stream.h"
@@ -29,6 +32,12 @@ constexpr double kMaxPixelAspect = 4;
 constexpr int kMaxSide = UINT16_MAX;
 // Sound files of some cameras have a few samples that LibRaw calls corrupt.
 constexpr uint64_t kSamplesPerHarmlessError = 100;
+
+// Pictures store their samples in whole bytes, or in 1, 2 or 4 bits. Sensors that store whole bytes say so by their
+// mosaic, and no sensor stores fewer than 8 bits.
+constexpr bool IsPictureDepth(int bitsPerSample) {
+    return bitsPerSample % 8 == 0 || bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4;
+}
 
 // By flip code. The others are mirror images, which no angle describes.
 constexpr int kMirrored = -1;
@@ -66,11 +75,12 @@ public:
 
     bool Open() { return open_datastream(&stream_) == LIBRAW_SUCCESS; }
 
-    // LibRaw takes the pixels of any gray or four-channel TIFF that names a maker for those of a sensor.
+    // LibRaw takes the pixels of any gray, palette or four-channel TIFF that names a maker for those of a sensor.
     bool MistakesPictureForSensor() const {
         const size_t count = std::min<size_t>(libraw_internal_data.identify_data.tiff_nifds, LIBRAW_IFD_MAXCOUNT);
         return Layout().data_offset == 0 || std::any_of(tiff_ifd, tiff_ifd + count, [&](const tiff_ifd_t& page) {
-                   return page.offset == Layout().data_offset && page.phint != kPhotometricCfa && page.bps % 8 == 0;
+                   return page.offset == Layout().data_offset && page.phint != kPhotometricCfa &&
+                          IsPictureDepth(page.bps);
                });
     }
 
@@ -194,11 +204,19 @@ private:
         PrepareForDecoder(unpack_function_name());
 
         const int64_t fileSize = file_.GetSize();
-        stream_.BeginSensorData([&](uint64_t done) { return progress.Report(kUnpacking, done, fileSize); });
+        stream_.BeginSensorData([&](uint64_t done) { return progress.Report(kUnpacking, done, fileSize); },
+                                [this] { ClearSensorBuffer(); });
         const bool unpacked = progress.Report(kUnpacking, 0, fileSize) && unpack() == LIBRAW_SUCCESS;
         progress.RethrowCancel();
         Require(unpacked && !stream_.WasCutShort(), "the sensor data cannot be read");
         Require(Layout().data_error <= samples / kSamplesPerHarmlessError, "damaged sensor data");
+    }
+
+    // LibRaw does not clear the buffer that it unpacks into, and some of its decoders give up without a word when the
+    // data is not what they expect, which would show whatever that memory held before. Decoders that make their own
+    // buffer have not made it yet.
+    void ClearSensorBuffer() {
+        if (void* buffer = imgdata.rawdata.raw_alloc) std::memset(buffer, 0, malloc_usable_size(buffer));
     }
 
     LinearPicture Develop(DecodeProgress& progress) {

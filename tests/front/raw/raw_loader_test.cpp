@@ -8,8 +8,10 @@
 #include "platform/base/byte_writer.h"
 #include "platform/base/host_strings.h"
 #include "support/dng.h"
+#include "support/exif_blocks.h"
 #include "support/jpeg_files.h"
 #include "support/library.h"
+#include "support/tiff_files.h"
 
 namespace velk {
 namespace {
@@ -181,6 +183,19 @@ TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(RawFiles, SamplesThatADecoderGivesUpOnAreBlackWhateverTheLastFileHeld) {
+    // Without a Huffman table the lossless decoder stops before its first row, and says nothing.
+    ByteWriter tableless;
+    tableless.U16BE(0xFFD8).U16BE(0xFFC3).U16BE(11).U8(16).U16BE(64).U16BE(96).U8(1).U8(0).U8(0x11).U8(0);
+    tableless.U16BE(0xFFDA).U16BE(8).U8(1).U16BE(0).U8(1).U16BE(0).U16BE(0xFFD9);
+    // Leaves its samples in freed memory of the size that the broken file's will need.
+    ASSERT_TRUE(Load(Shot()));
+    const std::optional<Loaded> loaded =
+        Load(Folder.Write("broken.dng", MakeDng({.JpegSensorData = tableless.Finish()})));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Pixels, Solid(loaded->Pixels.Size, kBlack));
+}
+
 TEST_F(RawFiles, ProgressCountsUpAndACancelAtAnyPointEndsTheLoad) {
     static std::vector<int> positions;
     static size_t cancelAt;
@@ -263,6 +278,64 @@ TEST_F(RawFiles, ReportTheirShootingData) {
     EXPECT_EQ(std::tuple(time, fNumber, focalLength, iso), std::tuple(double{0.004F}, double{2.8F}, 35.0, 200));
     VelkAnsiStringFree(maker);
     VelkAnsiStringFree(model);
+}
+
+bool NamesACamera(const std::filesystem::path& path) {
+    VelkAnsiString maker = nullptr, model = nullptr;
+    double time = 0, fNumber = 0, focalLength = 0;
+    int32_t iso = 0;
+    const bool named = MyGetRawExifInfo2(HostString(path), &maker, &model, &time, &fNumber, &focalLength, &iso);
+    VelkAnsiStringFree(maker);
+    VelkAnsiStringFree(model);
+    return named;
+}
+
+// No sensor stores fewer than 8 bits a sample, whatever maker a page names.
+TEST_F(RawFiles, APageOfOneTwoOrFourBitsThatNamesACameraIsAPicture) {
+    constexpr TSize kSize{40, 24};
+    const auto photo = Folder.Write(
+        "photo.jpg", MakePhoto(Gradient({16, 8}), {{TextTag(271, "Canon"), TextTag(272, "Canon EOS 40D")}}));
+    const auto namesCanon = [](TIFF* tiff) { TIFFSetField(tiff, TIFFTAG_MAKE, "Canon"); };
+    // Gray pages of every level that the depth has, changing across and down.
+    const auto ramp = [&](int bits) {
+        const int levels = 1 << bits;
+        Picture picture{kSize};
+        Bytes samples;
+        for (int y = 0; y < kSize.Height; ++y) {
+            for (int x = 0; x < kSize.Width; ++x) {
+                const int level = (x + y / 2) % levels;
+                picture.Pixels.push_back(MakeGray(level * 255 / (levels - 1)));
+                if (x * bits % 8 == 0) samples.push_back(0);
+                samples.back() |= level << (8 - bits - x * bits % 8);
+            }
+        }
+        const TiffPage page{kSize, PHOTOMETRIC_MINISBLACK, bits, 1, {samples}, {}, {}, false, namesCanon};
+        return std::pair(Folder.Write("scan.tif", MakeTiff({page})), picture);
+    };
+    // Black and white, which every depth keeps as they are.
+    const Picture blocks = [&] {
+        const Picture sketch = Sketch("KWKWKWKWKW/WKWKWKWKWK/KWKWKWKWKW");
+        Picture picture{kSize};
+        for (int i = 0; i < kSize.Width * kSize.Height; ++i)
+            picture.Pixels.push_back(sketch.At(i % kSize.Width / 4, i / kSize.Width / 8));
+        return picture;
+    }();
+
+    for (const auto [bits, colorDepth] : {std::pair{1, 0}, {2, 1}, {4, 2}}) {
+        SCOPED_TRACE(testing::Message() << bits << " bits");
+        const auto saved = Folder / "saved.tif";
+        ASSERT_TRUE(MySaveImgFile(BitmapOf(blocks).ReleaseHandle(), HostString(saved), -1, HostString(photo),
+                                  colorDepth, 300, 0));
+        for (const auto& [path, picture] : {ramp(bits), std::pair(saved, blocks)}) {
+            SCOPED_TRACE(path.filename());
+            const std::optional<Loaded> loaded = Load(path);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->ReportedSize, kSize);
+            EXPECT_EQ(loaded->Pixels, picture);
+            EXPECT_FALSE(NamesACamera(path));
+        }
+    }
+    EXPECT_TRUE(NamesACamera(Shot()));
 }
 
 TEST(ShutterText, IsAFractionUpToAQuarterOfASecond) {
