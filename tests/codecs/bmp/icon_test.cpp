@@ -53,12 +53,16 @@ TEST_F(Icon, OneBitShowsItsOwnColoursAndItsBackground) {
         {"black, green", "KG", kWhite, "KGWK", "KGWW"},
         {"black, white over red, which one bit shows as black", "KW", red, "KWKW", "KWKK"},
         {"black, green over red", "KG", red, "KGRC", "KGRR"},
+        {"red alone, black beyond the table", "R", kWhite, "RKWK", "RKWW"},
+        {"white alone", "W", kWhite, "WKWK", "WKWW"},
     };
     for (const Case& c : cases) {
         const DibSketch dib = {kBilevel.Size, 1, c.Colors, kBilevel.Data};
         IO.Params.IcoBackground = IO.Params.CurBackground = c.Background;
         ExpectLoads({{c.Name, IconOf(dib), Sketch(c.IconPixels), Sketch("WWKK")}});
-        ExpectLoads({{c.Name, CursorOf(dib), Sketch(c.CursorPixels), Sketch("WWKK")}}, FileFormat::Cursor);
+        Bytes cursor = CursorOf(dib);
+        cursor[8] = c.Colors.size();  // A cursor reads as many colours as its directory names.
+        ExpectLoads({{c.Name, cursor, Sketch(c.CursorPixels), Sketch("WWKK")}}, FileFormat::Cursor);
     }
 }
 
