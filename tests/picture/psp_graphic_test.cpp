@@ -12,9 +12,13 @@ TEST(PspGraphic, DecodesOrRefuses) {
     const PspChannel red{1, {255, 0}}, green{2, {0, 255}}, blue{3, {0, 0}};
     const Psp color, gray{8, {2, 1}, true}, indexed{4, {2, 2}}, packed{8, {2, 2}, true, kPspRunLength};
     const Bytes palette = indexed.Palette(2, {0, 0, 255, 0, 255, 0, 0, 0});
+    const Psp extended{.LayerExtras = Join({color.Block(33, Bytes(12, '~')), color.Block(34, {})})};
+    const Psp extendedOld{.Version = 3, .LayerExtras = Psp{.Version = 3}.Block(33, {1, 2})};
     const GraphicCase cases[] = {
         {"planes in any order", color.Of({blue, red, {7, {1, 2, 3}}, green}), Sketch("RG")},
         {"version 3", Psp{.Version = 3}.Of({red, green, blue}), Sketch("RG")},
+        {"sub-blocks before the counts", extended.Of({red, green, blue}), Sketch("RG")},
+        {"sub-block before the counts, version 3", extendedOld.Of({red, green, blue}), Sketch("RG")},
         {"first raster layer", gray.With(Join({gray.Layer({}, {}, 2), gray.Layer({{0, {'a', 'b'}}}), gray.Layer({})})),
          Sketch("ab")},
         {"gray with a mask", gray.Of({{0, {'a', 'b'}}, {0, {255, 255}, 1}}), Sketch("ab")},

@@ -22,7 +22,7 @@ Bytes Psp::Layer(const std::vector<PspChannel>& channels, TRect area, uint8_t ty
     Version == 3 ? info.Zeros(256) : info.U16LE(2).Text("bg");
     info.U8(type).U32LE(area.Left).U32LE(area.Top).U32LE(area.Right).U32LE(area.Bottom);
     info.Zeros(8).U32LE(area.Width()).U32LE(area.Height()).Zeros(82);
-    out.Append(Chunk(info)).Append(Chunk(ByteWriter().U16LE(1).U16LE(channels.size())));
+    out.Append(Chunk(info)).Append(LayerExtras).Append(Chunk(ByteWriter().U16LE(1).U16LE(channels.size())));
     for (const PspChannel& c : channels) {
         const Bytes head =
             Chunk(ByteWriter().U32LE(c.Stored.size()).U32LE(UINT32_MAX).U16LE(c.BitmapType).U16LE(c.Plane));

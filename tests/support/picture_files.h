@@ -20,6 +20,8 @@ struct Psp {
     TSize Size = {2, 1};
     bool Gray = false;
     uint16_t Packing = kPspRaw, Version = 5;
+    // What each layer holds between its information and its counts, as later versions write it.
+    Bytes LayerExtras = {};
 
     Bytes Block(uint16_t id, const Bytes& content) const;
     Bytes Palette(uint32_t count, const Bytes& entries) const;

@@ -21,10 +21,12 @@ inline int ToPixelsPerMetre(int dpi) { return Round(dpi / kCentimetresPerInch * 
 // which is black at 0; any other pair takes a container that holds colours.
 enum class BilevelColors : uint8_t { Other, BlackWhite, WhiteBlack };
 
-// A table without a second colour has nothing to show but the bits.
+// Black where the table ends, as at every other depth and in the system decoder: a table of one colour shows that
+// colour and black.
 inline BilevelColors BilevelColorsOf(std::span<const Bgr> colors) {
-    if (colors.size() < 2 || (colors[0] == kBlack && colors[1] == kWhite)) return BilevelColors::BlackWhite;
-    return colors[0] == kWhite && colors[1] == kBlack ? BilevelColors::WhiteBlack : BilevelColors::Other;
+    const ColorTable table = TableOf(colors);
+    if (table[0] == kBlack && table[1] == kWhite) return BilevelColors::BlackWhite;
+    return table[0] == kWhite && table[1] == kBlack ? BilevelColors::WhiteBlack : BilevelColors::Other;
 }
 
 // A stored row of black and white into a 1-bit row.

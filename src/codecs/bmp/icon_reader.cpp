@@ -94,24 +94,43 @@ struct Image {
     TPixelFormatKind Format() const { return IsBlackAndWhite() ? px1Bit : pxRGB24; }
 };
 
-TSize SizeOf(Kind kind, const Entry& entry, const DibInfoFields& info) {
+size_t FullColorCount(int bits) { return bits > 8 ? 0 : size_t{1} << bits; }
+
+// The fewest colours that the header allows.
+size_t LeastColorCount(const DibInfoFields& info, int bits) {
+    const size_t full = FullColorCount(bits);
+    return info.ColorsUsed == 0 ? full : std::min<size_t>(info.ColorsUsed, full);
+}
+
+// What an entry holds for a picture of this size: the header, the colours, the colour rows and the mask, which at 32
+// bits alpha may stand in for.
+uint64_t EntryBytes(const DibInfoFields& info, size_t colorCount, TSize size, int bits) {
+    const uint64_t rowBytes = CalcRowBytes(size.Width, bits) + (bits == 32 ? 0 : CalcRowBytes(size.Width, 1));
+    return info.Size + colorCount * sizeof(Bgra) + rowBytes * size.Height;
+}
+
+// The rows follow the bitmap's own header, and some directories give another size: that of a wider picture, or the
+// header's height, which counts the mask too. A height is taken from the header only where the directory's would run
+// past the entry's data, so that a header which never doubled its height still draws as before.
+TSize SizeOf(Kind kind, const Entry& entry, const DibInfoFields& info, int bits) {
     const TSize inHeader{info.Width, info.Height / 2};
-    const bool headerKnowsBetter = kind == Kind::Icon && entry.Width != 0 && info.Width != 0 &&
-                                   entry.Width != info.Width &&
-                                   std::max(info.Width, info.Height) <= kLargestTrustedHeaderSide;
-    if (headerKnowsBetter) return inHeader;
-    return {entry.Width != 0 ? entry.Width : inHeader.Width, entry.Height != 0 ? entry.Height : inHeader.Height};
+    const TSize inEntry{entry.Width != 0 ? entry.Width : inHeader.Width,
+                        entry.Height != 0 ? entry.Height : inHeader.Height};
+    if (std::max(info.Width, info.Height) > kLargestTrustedHeaderSide) return inEntry;
+    const bool widthDisagrees = kind == Kind::Icon && entry.Width != 0 && info.Width != 0 && entry.Width != info.Width;
+    const bool heightDisagrees = entry.Height != 0 && entry.Height != inHeader.Height && inHeader.Width > 0 &&
+                                 inHeader.Height > 0 &&
+                                 entry.DataSize < EntryBytes(info, LeastColorCount(info, bits), inEntry, bits);
+    return widthDisagrees || heightDisagrees ? inHeader : inEntry;
 }
 
 size_t ColorCountOf(Kind kind, const Entry& entry, const DibInfoFields& info, int bits) {
     if (bits > 8) return 0;
     if (kind == Kind::Cursor && entry.ColorCount != 0) return entry.ColorCount == 255 ? 256 : entry.ColorCount;
     // The table is a full one, unless the header names fewer colours and the entry has no room for more.
-    const size_t full = size_t{1} << bits;
-    const TSize size = SizeOf(kind, entry, info);
-    const uint64_t pixelBytes = (CalcRowBytes(size.Width, bits) + CalcRowBytes(size.Width, 1)) * size.Height;
-    const bool hasRoom = entry.DataSize >= info.Size + full * sizeof(Bgra) + pixelBytes;
-    return hasRoom || info.ColorsUsed == 0 ? full : std::min<size_t>(info.ColorsUsed, full);
+    const size_t full = FullColorCount(bits);
+    const bool hasRoom = entry.DataSize >= EntryBytes(info, full, SizeOf(kind, entry, info, bits), bits);
+    return hasRoom ? full : LeastColorCount(info, bits);
 }
 
 Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImageParams& params) {
@@ -126,7 +145,7 @@ Image ReadImageHeader(Kind kind, const Entry& entry, StreamReader& in, TImagePar
 
     const size_t colorCount = ColorCountOf(kind, entry, info, bits);
     Image image{.FileKind = kind,
-                .Size = SizeOf(kind, entry, info),
+                .Size = SizeOf(kind, entry, info, bits),
                 .Bits = bits,
                 .Colors = ParseDibColors(in.TakeAtMost(colorCount * sizeof(Bgra)), sizeof(Bgra)),
                 .Background = isIcon ? params.IcoBackground : params.CurBackground};

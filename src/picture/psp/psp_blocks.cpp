@@ -9,7 +9,7 @@ constexpr std::string_view kSignature = "Paint Shop Pro Image File";
 constexpr size_t kSignatureFieldSize = 32;
 constexpr uint16_t kOldestVersion = 3;
 
-constexpr size_t kBlockTagSize = 4;
+constexpr std::string_view kBlockTag{"~BK\0", 4};
 constexpr size_t kAttributesSize = 42;
 constexpr size_t kGreyscaleFlagOffset = 27;
 constexpr size_t kFixedNameSize = 256;
@@ -40,7 +40,7 @@ std::optional<uint16_t> ParsePspHeader(ByteView header) {
 
 std::optional<PspBlock> PspBlockReader::ReadPSPBlockHeader() {
     if (in_.Left() == 0) return std::nullopt;
-    PspBlock block{.Tagged = in_.Take(kBlockTagSize).front() == '~', .Id = PspBlockId{in_.U16LE()}};
+    PspBlock block{.Tagged = in_.Take(kBlockTag.size()).front() == kBlockTag.front(), .Id = PspBlockId{in_.U16LE()}};
     if (!hasChunkLengths_) in_.Skip(sizeof(uint32_t));  // The length of the block's first chunk.
     const uint32_t length = in_.U32LE();
     block.End = in_.Position() + length;
@@ -84,6 +84,9 @@ std::optional<PspLayer> PspBlockReader::ReadRasterLayer() {
     if (info.U8() > lastRasterType) return std::nullopt;
     PspLayer layer = ParseLayerArea(info);
     LeaveChunk(infoEnd);
+    // Later versions may put sub-blocks of their own here, such as block 33. The whole tag tells one from the
+    // length that starts the chunk of counts.
+    while (StartsWith(in_.Peek(kBlockTag.size()), kBlockTag)) LeaveBlock(*ReadPSPBlockHeader());
 
     const std::optional<int64_t> countsEnd = EnterChunk();
     in_.Skip(sizeof(uint16_t));  // The count of bitmaps.

@@ -16,6 +16,8 @@ TEST_F(Bmp, DecodesOrRefuses) {
     ExpectLoads({
         {"white first", BmpFile({{3, 1}, 1, "WK", {0x40, 0, 0, 0}}), Sketch("WKW")},
         {"black and green", BmpFile({{3, 1}, 1, "KG", {0x40, 0, 0, 0}}), Sketch("KGK")},
+        {"one colour, black beyond it", BmpFile({{3, 1}, 1, "R", {0x40, 0, 0, 0}}), Sketch("RKR")},
+        {"white alone", BmpFile({{3, 1}, 1, "W", {0x40, 0, 0, 0}}), Sketch("WKW")},
         {"core header", BmpFile({{3, 1}, 1, "KW", {0x40, 0, 0, 0}, 0, 12}), Sketch("KWK")},
         {"4 bits", BmpFile({{3, 2}, 4, "RGB", {0x01, 0x20, 0, 0, 0x22, 0x10, 0, 0}}), Sketch("BBG/RGB")},
         {"long header, top-down", BmpFile({{1, -2}, 8, "RG", {0, 0, 0, 0, 1, 0, 0, 0}, 0, 124}), Sketch("R/G")},

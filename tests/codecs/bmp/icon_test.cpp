@@ -29,6 +29,41 @@ TEST_F(Icon, DecodesOrRefuses) {
     });
 }
 
+// The directory may give the bitmap's height, which counts the mask as well, or a width of its own; the header says
+// what the rows hold. A header that never doubled its height still draws at the directory's size while the entry
+// holds that much.
+TEST_F(Icon, TakesTheBitmapsOwnSizeWhereTheDirectoryDisagrees) {
+    const Bytes indexed = IconEntryOf(kIndexed).Data, bilevel = IconEntryOf(kBilevel).Data;
+    const Bytes undoubled =
+        Join({DibHead({{2, 2}, 4, kIndexed.Colors}), {0x10, 0, 0, 0, 0x20, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0}});
+    const Bytes noHeight = Join({DibHead({{2, 0}, 4, kIndexed.Colors}), kIndexed.Data});
+    const Bytes undoubledAlpha = Join({DibHead({{1, 2}, 32, ""}), {255, 0, 0, 'a', 0, 255, 0, 255}});
+    struct Case {
+        const char* Name;
+        IconEntry Entry;
+        const char *Pixels, *Mask, *CursorPixels, *CursorMask;
+    };
+    const Case cases[] = {
+        {"as tall as the bitmap, 4 bits", {{2, 2}, indexed}, "GW", "WK", "GW", "WK"},
+        {"as tall as the bitmap, 1 bit", {{4, 2}, bilevel}, "KWWK", "WWKK", "KWWW", "WWKK"},
+        {"agreeing", {{2, 1}, indexed}, "GW", "WK", "GW", "WK"},
+        {"header without a height", {{2, 1}, noHeight}, "GW", "WK", "GW", "WK"},
+        {"header that never doubled its height", {{2, 2}, undoubled}, "KR/GW", "WW/WK", "KR/GW", "WW/WK"},
+        {"header that never doubled its height, alpha without a mask",
+         {{1, 2}, undoubledAlpha},
+         "G/B",
+         "W/a",
+         "G/B",
+         "W/a"},
+        {"wider, which a cursor ignores", {{3, 1}, indexed}, "GW", "WK", "GWR", "WKW"},
+    };
+    for (const Case& c : cases) {
+        ExpectLoads({{c.Name, IconDirectory(1, {c.Entry}), Sketch(c.Pixels), Sketch(c.Mask)}});
+        ExpectLoads({{c.Name, IconDirectory(2, {c.Entry}), Sketch(c.CursorPixels), Sketch(c.CursorMask)}},
+                    FileFormat::Cursor);
+    }
+}
+
 TEST_F(Icon, CursorsShowTheirBackgroundAndKeepTheirMask) {
     ExpectLoads({{"24 bits", CursorOf(kFullColor), Sketch("BW"), Sketch("WK")},
                  {"32 bits", CursorOf(kWithAlpha), Sketch("BG"), Sketch("Wa")},
@@ -53,12 +88,16 @@ TEST_F(Icon, OneBitShowsItsOwnColoursAndItsBackground) {
         {"black, green", "KG", kWhite, "KGWK", "KGWW"},
         {"black, white over red, which one bit shows as black", "KW", red, "KWKW", "KWKK"},
         {"black, green over red", "KG", red, "KGRC", "KGRR"},
+        {"red alone, black beyond the table", "R", kWhite, "RKWK", "RKWW"},
+        {"white alone", "W", kWhite, "WKWK", "WKWW"},
     };
     for (const Case& c : cases) {
         const DibSketch dib = {kBilevel.Size, 1, c.Colors, kBilevel.Data};
         IO.Params.IcoBackground = IO.Params.CurBackground = c.Background;
         ExpectLoads({{c.Name, IconOf(dib), Sketch(c.IconPixels), Sketch("WWKK")}});
-        ExpectLoads({{c.Name, CursorOf(dib), Sketch(c.CursorPixels), Sketch("WWKK")}}, FileFormat::Cursor);
+        Bytes cursor = CursorOf(dib);
+        cursor[8] = c.Colors.size();  // A cursor reads as many colours as its directory names.
+        ExpectLoads({{c.Name, cursor, Sketch(c.CursorPixels), Sketch("WWKK")}}, FileFormat::Cursor);
     }
 }
 
