@@ -6,6 +6,7 @@
 
 #include "core/metadata/photoshop_resource.h"
 #include "platform/base/byte_reader.h"
+#include "platform/base/byte_writer.h"
 #include "support/files.h"
 
 namespace velk {
@@ -102,6 +103,12 @@ std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {
         if (type >= kMarkerApp0) markers.push_back({type, ToBytes(payload)});
     }
     return markers;
+}
+
+Bytes ImageResource(uint16_t id, ByteView data) {
+    ByteWriter resource;
+    resource.Text(kResourceSignature).U16BE(id).U16BE(0).U32BE(static_cast<uint32_t>(data.size())).Append(data);
+    return resource.AlignTo(2).Finish();
 }
 
 std::vector<TMarkerList::Marker> ResourceSegments(ByteView block, size_t room) {

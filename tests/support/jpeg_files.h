@@ -30,6 +30,9 @@ JpegCoding CodingOf(ByteView file);
 // Every application and comment segment, in order.
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file);
 
+// An image resource without a name, padded to an even size.
+Bytes ImageResource(uint16_t id, ByteView data);
+
 // A block of image resources, head first, spread over APP13 segments as a large one is: each segment holds the head
 // and the next `room` bytes of the resources.
 std::vector<TMarkerList::Marker> ResourceSegments(ByteView block, size_t room);
