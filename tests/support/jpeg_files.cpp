@@ -1,6 +1,8 @@
 #include "support/jpeg_files.h"
 
+#include <cctype>
 #include <cstdio>
+#include <ostream>
 
 #include <jpeglib.h>
 
@@ -92,6 +94,14 @@ JpegCoding CodingOf(ByteView file) {
     for (const jpeg_component_info& component : std::span(jpeg.comp_info, jpeg.num_components))
         coding.Sampling.push_back({component.h_samp_factor, component.v_samp_factor});
     return coding;
+}
+
+void PrintTo(const TMarkerList::Marker& marker, std::ostream* out) {
+    std::string start(AsText(marker.Payload.size() > 8 ? ByteView(marker.Payload).first(8) : marker.Payload));
+    std::ranges::replace_if(
+        start, [](char c) { return std::isprint(static_cast<unsigned char>(c)) == 0; }, '.');
+    *out << std::hex << "FF" << int{marker.Type} << std::dec << " of " << marker.Payload.size() << " bytes \"" << start
+         << '"';
 }
 
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {

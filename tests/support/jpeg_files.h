@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "core/metadata/marker_list.h"
 #include "support/pictures.h"
 
@@ -27,6 +29,8 @@ struct JpegCoding {
     bool operator==(const JpegCoding&) const = default;
 };
 JpegCoding CodingOf(ByteView file);
+// For failures: the type, the size and how the payload starts.
+void PrintTo(const TMarkerList::Marker& marker, std::ostream* out);
 // Every application and comment segment, in order.
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file);
 
