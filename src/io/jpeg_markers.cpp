@@ -14,6 +14,8 @@ bool FitsSegment(ByteView block) { return !block.empty() && block.size() <= kMax
 
 bool IsXmpBlock(ByteView payload) { return FindXmpPacket(payload).has_value(); }
 
+bool IsMpfBlock(ByteView payload) { return BeforeNul(payload) == "MPF"; }
+
 // Empty when the payload has no resolution resource whose header is whole.
 ByteSpan ResolutionDataOf(ByteSpan payload) {
     const std::optional<PhotoshopResource> resource = FindPhotoshopResource(payload, kResolutionResource);
@@ -47,6 +49,23 @@ void UpdateIptcMarker(const TIptcList& iptc, TMarkerList& markers) {
     }
 }
 
+// A save writes another picture than the one that the markers came with. That one's index of further pictures, none of
+// which the save writes, and the thumbnails among its image resources would tell of it; the other resources, IPTC data
+// among them, stay as they were.
+void DropWhatShowsTheOldPicture(TMarkerList& markers) {
+    while (const std::optional<size_t> index = markers.IndexOfType(kMarkerApp2, IsMpfBlock))
+        markers.DeleteMarker(*index);
+    constexpr uint16_t kThumbnails[] = {kThumbnailResource, kOldThumbnailResource};
+    for (size_t i = 0; i < markers.Count();) {
+        if (markers.GetType(i) != kMarkerApp13) {
+            ++i;
+            continue;
+        }
+        PhotoshopBlock block(markers, i);
+        i += block.RemoveResources(kThumbnails) ? block.StoreIn(markers) : block.SegmentCount();
+    }
+}
+
 // The old block goes even when the new one has no room, for it no longer tells the truth.
 void ReplaceApp1(TMarkerList& markers, bool (*isOld)(ByteView payload), ByteView block) {
     if (const std::optional<size_t> old = markers.IndexOfType(kMarkerApp1, isOld)) markers.DeleteMarker(*old);
@@ -59,6 +78,7 @@ void PrepareJpegMarkers(TImageParams& params) {
     TMarkerList& markers = params.JpegMarkerList;
     PatchJpegResolutionResource(params);
     UpdateIptcMarker(params.IptcInfo, markers);
+    DropWhatShowsTheOldPicture(markers);
     if (params.ExifHasData) ReplaceApp1(markers, IsExifBlock, BuildExifBlock(params).value_or(Bytes()));
     if (!params.XmpPacket.empty()) ReplaceApp1(markers, IsXmpBlock, BuildXmpBlock(params));
 }

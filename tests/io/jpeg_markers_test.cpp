@@ -82,5 +82,48 @@ TEST(JpegMarkers, ReplacesOldBlocksAndLeavesOutThoseThatFitNoSegment) {
     EXPECT_EQ(markers.Count(), 0U);
 }
 
+TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
+    const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
+    const Bytes digest = ImageResource(0x0425, Bytes(16, 7));
+    const Bytes odd = ImageResource(0x0428, Bytes(3, 1));
+    const Bytes thumbnail = ImageResource(kThumbnailResource, Bytes(300, 't'));
+    const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, Bytes(41, 'o'));
+    const Bytes head = BytesOf(kPhotoshopHead);
+    const struct {
+        const char* Name;
+        Bytes Before, After;
+    } cases[] = {
+        {"among other resources", Join({head, iptc, thumbnail, digest, oldThumbnail, odd}),
+         Join({head, iptc, digest, odd})},
+        {"alone", Join({head, thumbnail, oldThumbnail}), head},
+        {"last, without its pad byte", Join({head, iptc, CutTo(oldThumbnail.size() - 1, oldThumbnail)}),
+         Join({head, iptc})},
+        {"after bytes that are no resource", Join({head, iptc, BytesOf("junk"), thumbnail}),
+         Join({head, iptc, BytesOf("junk"), thumbnail})},
+        {"cut short", Join({head, iptc, CutTo(100, thumbnail)}), Join({head, iptc, CutTo(100, thumbnail)})},
+    };
+    const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, Bytes(128)})};
+    const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
+    const TMarkerList::Marker comment{kMarkerComment, BytesOf("after")};
+    // A thumbnail that goes on from one segment into the next, and one that fits.
+    for (const size_t room : {50, 1000})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << room << " bytes in a segment");
+            TImageParams params;
+            params.IptcInfo.ListChanged = false;
+            for (const TMarkerList::Marker& marker : {index, profile, index})
+                params.JpegMarkerList.AddMarker(marker.Type, marker.Payload);
+            for (const auto& [type, payload] : ResourceSegments(c.Before, room))
+                params.JpegMarkerList.AddMarker(type, payload);
+            params.JpegMarkerList.AddMarker(comment.Type, comment.Payload);
+            PrepareJpegMarkers(params);
+
+            std::vector<TMarkerList::Marker> wanted = ResourceSegments(c.After, room);
+            wanted.insert(wanted.begin(), profile);
+            wanted.push_back(comment);
+            EXPECT_TRUE(std::ranges::equal(params.JpegMarkerList, wanted));
+        }
+}
+
 }  // namespace
 }  // namespace velk

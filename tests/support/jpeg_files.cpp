@@ -1,11 +1,14 @@
 #include "support/jpeg_files.h"
 
+#include <cctype>
 #include <cstdio>
+#include <ostream>
 
 #include <jpeglib.h>
 
 #include "core/metadata/photoshop_resource.h"
 #include "platform/base/byte_reader.h"
+#include "platform/base/byte_writer.h"
 #include "support/files.h"
 
 namespace velk {
@@ -93,6 +96,14 @@ JpegCoding CodingOf(ByteView file) {
     return coding;
 }
 
+void PrintTo(const TMarkerList::Marker& marker, std::ostream* out) {
+    std::string start(AsText(marker.Payload.size() > 8 ? ByteView(marker.Payload).first(8) : marker.Payload));
+    std::ranges::replace_if(
+        start, [](char c) { return std::isprint(static_cast<unsigned char>(c)) == 0; }, '.');
+    *out << std::hex << "FF" << int{marker.Type} << std::dec << " of " << marker.Payload.size() << " bytes \"" << start
+         << '"';
+}
+
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {
     constexpr uint8_t kStartOfScan = 0xDA;
     std::vector<TMarkerList::Marker> markers;
@@ -102,6 +113,12 @@ std::vector<TMarkerList::Marker> MarkersOf(ByteView file) {
         if (type >= kMarkerApp0) markers.push_back({type, ToBytes(payload)});
     }
     return markers;
+}
+
+Bytes ImageResource(uint16_t id, ByteView data) {
+    ByteWriter resource;
+    resource.Text(kResourceSignature).U16BE(id).U16BE(0).U32BE(static_cast<uint32_t>(data.size())).Append(data);
+    return resource.AlignTo(2).Finish();
 }
 
 std::vector<TMarkerList::Marker> ResourceSegments(ByteView block, size_t room) {

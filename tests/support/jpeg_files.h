@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "core/metadata/marker_list.h"
 #include "support/pictures.h"
 
@@ -27,8 +29,13 @@ struct JpegCoding {
     bool operator==(const JpegCoding&) const = default;
 };
 JpegCoding CodingOf(ByteView file);
+// For failures: the type, the size and how the payload starts.
+void PrintTo(const TMarkerList::Marker& marker, std::ostream* out);
 // Every application and comment segment, in order.
 std::vector<TMarkerList::Marker> MarkersOf(ByteView file);
+
+// An image resource without a name, padded to an even size.
+Bytes ImageResource(uint16_t id, ByteView data);
 
 // A block of image resources, head first, spread over APP13 segments as a large one is: each segment holds the head
 // and the next `room` bytes of the resources.

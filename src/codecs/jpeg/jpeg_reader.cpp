@@ -114,12 +114,13 @@ void DecodeRows(JpegDecompressor& jpeg, TImageContainer& bitmap, TImageParams& p
     }
 }
 
-// All but the JFIF marker, which a writer makes anew.
+// All but the JFIF headers, for a writer makes its own. Other APP0 segments are kept like any application segment.
 void KeepMarkers(const JpegDecompressor& jpeg, TMarkerList& markers) {
     markers.ClearAll();
-    for (jpeg_saved_marker_ptr marker = jpeg.marker_list; marker != nullptr; marker = marker->next)
-        markers.AddMarker(marker->marker, {marker->data, marker->data_length});
-    if (const std::optional<size_t> jfif = markers.IndexOfType(kMarkerApp0)) markers.DeleteMarker(*jfif);
+    for (jpeg_saved_marker_ptr marker = jpeg.marker_list; marker != nullptr; marker = marker->next) {
+        const ByteView payload(marker->data, marker->data_length);
+        if (marker->marker != kMarkerApp0 || !IsJfifHeader(payload)) markers.AddMarker(marker->marker, payload);
+    }
 }
 
 int Decode(TStream& stream, TImageContainer& bitmap, TImageParams& params, TProgressRecord& progress,

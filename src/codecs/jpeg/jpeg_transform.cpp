@@ -11,7 +11,7 @@ namespace {
 
 bool IsWrittenByEncoder(const jpeg_marker_struct& marker, const JpegCompressor& result) {
     const ByteView payload(marker.data, marker.data_length);
-    return (marker.marker == kMarkerApp0 && result.write_JFIF_header != FALSE && BeforeNul(payload) == "JFIF") ||
+    return (marker.marker == kMarkerApp0 && result.write_JFIF_header != FALSE && IsJfifHeader(payload)) ||
            (marker.marker == kMarkerApp14 && result.write_Adobe_marker != FALSE && StartsWith(payload, "Adobe"));
 }
 

@@ -6,6 +6,8 @@ namespace velk {
 
 bool IsExifBlock(ByteView payload) { return BeforeNul(payload) == "Exif"; }
 
+bool IsJfifHeader(ByteView payload) { return BeforeNul(payload) == "JFIF"; }
+
 std::optional<IccChunk> ParseIccChunk(ByteView payload) {
     constexpr size_t kHeaderSize = 14;
     if (payload.size() < kHeaderSize || BeforeNul(payload) != "ICC_PROFILE") return std::nullopt;

@@ -8,6 +8,7 @@
 namespace velk {
 
 bool IsExifBlock(ByteView payload);
+bool IsJfifHeader(ByteView payload);
 
 // One piece of a colour profile, as an APP2 segment carries it.
 struct IccChunk {

@@ -14,6 +14,8 @@ inline constexpr std::string_view kPhotoshopHead(kPhotoshopSignature, sizeof kPh
 inline constexpr std::string_view kResourceSignature = "8BIM";
 inline constexpr uint16_t kResolutionResource = 0x03ED;
 inline constexpr uint16_t kIptcResource = 0x0404;
+inline constexpr uint16_t kOldThumbnailResource = 0x0409;
+inline constexpr uint16_t kThumbnailResource = 0x040C;
 
 // Where the data of an image resource lies in a block of them, cut to what the block holds.
 struct PhotoshopResource {
@@ -33,8 +35,13 @@ public:
     ByteView Data() const { return data_; }
     ByteSpan Data() { return data_; }
     size_t SegmentCount() const { return count_; }
-    // Puts the bytes back into the segments that they came from, which must not have changed meanwhile.
-    void StoreIn(TMarkerList& markers) const;
+    // Takes out the resources with those ids, and tells whether there was one. The resources are walked one after
+    // another from the head: the first that is not whole ends the walk, and it and all after it stay as they are.
+    bool RemoveResources(std::span<const uint16_t> ids);
+    // Puts the bytes back into the segments that they came from, which must not have changed meanwhile. Each segment
+    // takes at most what it held; those that are left with nothing go, and so does a block left with no resource.
+    // Gives the number of segments that the block takes now.
+    size_t StoreIn(TMarkerList& markers) const;
 
 private:
     size_t first_, count_ = 1;

@@ -134,6 +134,45 @@ TEST_F(Saving, KeepsEveryIptcDatasetOfABlockThatFillsTwoSegments) {
     }
 }
 
+TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) {
+    const auto app0 = [](const Bytes& payload) {
+        return Join({{0xFF, 0xE0, 0, static_cast<uint8_t>(payload.size() + 2)}, payload});
+    };
+    const TMarkerList::Marker video{kMarkerApp0, Join({BytesOf("AVI1"), Bytes(10, 1)})};
+    const TMarkerList::Marker exif{kMarkerApp1, MakeExifBlock({{TextTag(271, "Maker")}})};
+    const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
+    const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
+    const Bytes digest = ImageResource(0x0425, Bytes(16, 7));
+    const auto resources = [&](const std::vector<Bytes>& thumbnails) {
+        return TMarkerList::Marker{kMarkerApp13,
+                                   Join({BytesOf(kPhotoshopHead), thumbnails[0], iptc, thumbnails[1], digest})};
+    };
+    const Bytes thumbnail = ImageResource(kThumbnailResource, MakeJpeg(Solid({8, 8}, kBlack)));
+    const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, MakeJpeg(Solid({8, 8}, kWhite)));
+    const Bytes made = MakeJpeg(Gradient({16, 8}), {.Markers = {exif, index, resources({thumbnail, oldThumbnail})}});
+    // Another APP0 segment ahead of the JFIF header.
+    const Bytes file = Join({Slice(made, 0, 2), app0(video.Payload), Slice(made, 2)});
+    const fs::path source = Folder.Write("source.jpg", file);
+    const TMarkerList::Marker sourceJfif = MarkersOf(file).at(1);
+    ASSERT_TRUE(IsJfifHeader(sourceJfif.Payload));
+    const auto withoutExif = [](const Bytes& jpeg) {
+        std::vector<TMarkerList::Marker> markers = MarkersOf(jpeg);
+        std::erase_if(markers, [](const TMarkerList::Marker& marker) { return IsExifBlock(marker.Payload); });
+        return markers;
+    };
+
+    ASSERT_TRUE(Save("a.jpg", Gradient({16, 8}), {.Source = source}));
+    // Version 1.01, 96 dots per inch, no thumbnail.
+    const TMarkerList::Marker savedJfif{kMarkerApp0, Join({BytesOf("JFIF"), {0, 1, 1, 1, 0, 96, 0, 96, 0, 0}})};
+    EXPECT_THAT(withoutExif(ReadFile(Folder / "a.jpg")), ElementsAre(savedJfif, video, resources({{}, {}})));
+
+    // A rotation carries every segment as it was, with the JFIF header first.
+    const fs::path turned = Folder.Write("turned.jpg", file);
+    ASSERT_TRUE(MyJpegLosslessRotate(HostString(turned), 2));
+    EXPECT_THAT(withoutExif(ReadFile(turned)),
+                ElementsAre(sourceJfif, video, index, resources({thumbnail, oldThumbnail})));
+}
+
 TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
     // libjpeg's first luminance quantizer at qualities 85, 70 and 100.
     for (const auto& [quality, quantizer] : {std::pair{0, 5}, {70, 10}, {100, 1}}) {
