@@ -106,6 +106,23 @@ TEST(ExifBuilder, WritesEachRationalOfAFileAsItWasStored) {
     EXPECT_EQ(TIFFReadRational(WrittenExif(BuildExifBlock(params).value()).Exif, 33434, 0), (TiffRational{1, 2}));
 }
 
+TEST(ExifBuilder, GivesTheThumbnailThePicturesResolutionOrExifsDefault) {
+    // As the picture's page has it, where that is a resolution at all.
+    const std::tuple<double, double, uint32_t, uint32_t> cases[] = {
+        {96, 96, 96, 96}, {300.7, 0, 300, 72}, {0, 0, 72, 72}, {0.5, -4, 72, 72}};
+    for (const auto& [pictureX, pictureY, x, y] : cases) {
+        TImageParams params;
+        params.ExifHasData = true;
+        params.ExifXResolution = pictureX;
+        params.ExifYResolution = pictureY;
+        SetThumbnail(params, Gradient({16, 8}));
+        const WrittenExif written(BuildExifBlock(params).value());
+        EXPECT_EQ(TIFFReadRational(written.Thumbnail, 282, 0), (TiffRational{x, 1})) << pictureX;
+        EXPECT_EQ(TIFFReadRational(written.Thumbnail, 283, 0), (TiffRational{y, 1})) << pictureY;
+        EXPECT_EQ(TIFFReadIntTag(written.Thumbnail, 296, 0), 2);
+    }
+}
+
 TEST(ExifBuilder, GivesUpTheMakerNoteAndThenTheThumbnailToFitASegment) {
     TImageParams params;
     Parse(params, {ExifTags({MakerNoteTags(TestTags(20, TextTag(9, std::string(1000, 'n'))))})});

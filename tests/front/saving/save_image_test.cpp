@@ -69,6 +69,10 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     EXPECT_EQ(std::tie(jpeg.ExifPixelXDimension, jpeg.ExifPixelYDimension), std::tuple(320, 80));
     ASSERT_TRUE(jpeg.ExifThumbnail);
     EXPECT_EQ(jpeg.ExifThumbnail->GetSize(), (TSize{160, 40}));
+    // The thumbnail's own resolution is the picture's, per inch.
+    const WrittenExif written(WrittenExif::BlockOf(ReadFile(Folder / "a.jpg")).value());
+    for (const uint16_t tag : {282, 283}) EXPECT_EQ(TIFFReadRational(written.Thumbnail, tag, 0), (TiffRational{96, 1}));
+    EXPECT_EQ(TIFFReadIntTag(written.Thumbnail, 296, 0), 2);
 
     ASSERT_TRUE(Save("a.tif", Gradient({32, 8}), {.Quality = 6, .Source = TurnedPhoto()}));
     const TImageParams& tiff = ParamsOf("a.tif");
