@@ -71,7 +71,12 @@ WrittenExif::WrittenExif(Bytes structure)
     : bytes_(std::move(structure)), stream_(ByteView(bytes_).subspan(IsExifBlock(bytes_) ? 6 : 0)) {
     const std::optional<TiffHeader> header = TIFFReadHeader(stream_);
     if (!header) return;
-    Page = TIFFReadIFD({&stream_, header->Order}, 0, header->FirstDirectory).Selected.value_or(TTIFFDirectory());
+    const auto page = [&](int index) {
+        return TIFFReadIFD({&stream_, header->Order}, index, header->FirstDirectory)
+            .Selected.value_or(TTIFFDirectory());
+    };
+    Page = page(0);
+    Thumbnail = page(1);
     const auto directory = [&](uint16_t tag) {
         const int offset = TIFFReadIntTag(Page, tag, 0);
         return offset != 0 ? TIFFLoadDirectory(Page, offset) : TTIFFDirectory();

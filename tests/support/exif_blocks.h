@@ -34,7 +34,8 @@ Bytes MakeTiffStructure(const std::vector<TestTags>& pages, ByteOrder order = By
 Bytes MakeExifBlock(const std::vector<TestTags>& pages, ByteOrder order = ByteOrder::Little);
 Bytes MakePhoto(const Picture& picture, const std::vector<TestTags>& pages, ByteOrder order = ByteOrder::Little);
 
-// The first page of a TIFF structure, and its EXIF and GPS directories, as read back from what a writer made.
+// The first page of a TIFF structure, its EXIF and GPS directories and the second page, which holds the thumbnail of
+// an EXIF block, as read back from what a writer made.
 class WrittenExif {
 public:
     // A TIFF file, or an EXIF block.
@@ -47,7 +48,7 @@ public:
 
     static std::vector<uint16_t> TagsOf(const TTIFFDirectory& directory);
 
-    TTIFFDirectory Page, Exif, Gps;
+    TTIFFDirectory Page, Exif, Gps, Thumbnail;
 
 private:
     Bytes bytes_;

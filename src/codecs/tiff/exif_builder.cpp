@@ -2,12 +2,21 @@
 
 #include "codecs/tiff/tiff_writer.h"
 #include "platform/base/byte_writer.h"
+#include "platform/base/numbers.h"
 #include "platform/streams/memory_stream.h"
 
 namespace velk {
 namespace {
 
 constexpr std::string_view kExifSignature("Exif\0\0", 6);
+constexpr int kExifDefaultDpi = 72;
+
+// Per inch, as every page that the writer makes. EXIF wants it positive: the picture's where TIFFWriteEXIF gives the
+// picture's page one, and EXIF's default where it gives none or 0.
+int ThumbnailDpi(double pictureResolution) {
+    const int dpi = Trunc(pictureResolution);
+    return dpi > 0 ? dpi : kExifDefaultDpi;
+}
 
 std::optional<Bytes> BlockThatFits(TImageParams& tags, const TImageContainer* thumbnail) {
     TMemoryStream structure;
@@ -17,6 +26,8 @@ std::optional<Bytes> BlockThatFits(TImageParams& tags, const TImageContainer* th
         TImageParams secondPage;
         secondPage.SetImageIndex(1);
         secondPage.TiffCompression = TTiffCompression::OldJpeg;
+        secondPage.DpiX = ThumbnailDpi(tags.ExifXResolution);
+        secondPage.DpiY = ThumbnailDpi(tags.ExifYResolution);
         structure.SetPosition(0);
         WriteTIFFStream(structure, TiffWriteMode::Insert, thumbnail, secondPage, progress);
     }

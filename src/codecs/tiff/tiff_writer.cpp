@@ -55,8 +55,10 @@ Link FindLink(TStream& stream, int pageIndex) {
     return link;
 }
 
-void AddDescription(TiffEntryList& page, const TImageParams& params) {
-    if (params.ExifHasData) return TIFFWriteEXIF(page, params);
+// A page without pixels is the EXIF block of a JPEG file.
+void AddDescription(TiffEntryList& page, const TImageParams& params, bool hasPixels) {
+    if (params.ExifHasData)
+        return TIFFWriteEXIF(page, params, hasPixels ? ExifSizeType::Long : ExifSizeType::ShortWhereItFits);
     TIFFAddASCII(page, kTagImageDescription, params.TiffImageDescription);
     TIFFAddRational(page, kTagXResolution, {params.DpiX});
     TIFFAddRational(page, kTagYResolution, {params.DpiY});
@@ -139,7 +141,7 @@ int WriteTIFFStream(TStream& stream, TiffWriteMode mode, const TImageContainer* 
 
         TBufferedWriteStream buffered(stream, kWriteBufferSize);
         TiffEntryList page(buffered);
-        AddDescription(page, params);
+        AddDescription(page, params, plan.has_value());
         if (plan) AddPicture(page, *plan, progress);
         if (progress.Aborted()) return;
         const uint32_t directory = page.WriteDirectory(link.NextDirectory);

@@ -35,7 +35,7 @@ constexpr ExifTag kExifTags[] = {
     {kTagFNumber, Rational{&F::ExifFNumber}},
     {34850, Short{&F::ExifExposureProgram}},
     {kTagIsoSpeedRatings, Short{&F::ExifISOSpeedRatings}},
-    {kTagExifVersion, InlineText{&F::ExifVersion}},
+    {kTagExifVersion, Version{&F::ExifVersion}},
     {36867, Text{&F::ExifDateTimeOriginal}},
     {36868, Text{&F::ExifDateTimeDigitized}},
     {37122, Rational{&F::ExifCompressedBitsPerPixel}},
@@ -52,7 +52,7 @@ constexpr ExifTag kExifTags[] = {
     {37520, Text{&F::ExifSubsecTime}},
     {37521, Text{&F::ExifSubsecTimeOriginal}},
     {37522, Text{&F::ExifSubsecTimeDigitized}},
-    {40960, InlineText{&F::ExifFlashPixVersion}},
+    {40960, Version{&F::ExifFlashPixVersion}},
     {40961, Short{&F::ExifColorSpace}},
     {kTagPixelXDimension, Dimension{&F::ExifPixelXDimension}},
     {kTagPixelYDimension, Dimension{&F::ExifPixelYDimension}},
@@ -62,8 +62,8 @@ constexpr ExifTag kExifTags[] = {
     {41488, Short{&F::ExifFocalPlaneResolutionUnit}},
     {41493, Rational{&F::ExifExposureIndex}},
     {41495, Short{&F::ExifSensingMethod}},
-    {41728, Short{&F::ExifFileSource}},
-    {41729, Short{&F::ExifSceneType}},
+    {41728, CodeByte{&F::ExifFileSource}},
+    {41729, CodeByte{&F::ExifSceneType}},
     {37510, CodedText{&F::ExifUserCommentCode, &F::ExifUserComment}},
     {41986, Short{&F::ExifExposureMode}},
     {41987, Short{&F::ExifWhiteBalance}},
@@ -129,8 +129,10 @@ struct TagReader {
     ExifFields& To;
 
     void operator()(const Short& coding) const { To.*coding.Field = TIFFReadIntTag(From, Tag, coding.IfAbsent); }
+    void operator()(const CodeByte& coding) const { To.*coding.Field = TIFFReadIntTag(From, Tag, 0); }
     void operator()(const Dimension& coding) const { To.*coding.Field = TIFFReadIntTag(From, Tag, 0); }
     void operator()(const Text& coding) const { To.*coding.Field = TIFFReadStringTag(From, Tag); }
+    void operator()(const Version& coding) const { To.*coding.Field = TIFFReadStringTag(From, Tag); }
     void operator()(const InlineText& coding) const { To.*coding.Field = TIFFReadStringTag(From, Tag); }
     void operator()(const WideText& coding) const { To.*coding.Field = TIFFReadWideTag(From, Tag); }
     void operator()(const MakerNote& coding) const { To.*coding.Field = TIFFReadMakerNote(From, Tag); }

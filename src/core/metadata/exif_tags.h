@@ -35,7 +35,12 @@ struct Short {
     int IfAbsent = 0;
 };
 
-// A side of the picture: a SHORT where it fits one, else a LONG.
+// One byte of no type that stands for a number, which a reader takes from a tag of any type.
+struct CodeByte {
+    int ExifFields::*Field;
+};
+
+// A side of the picture: a LONG, or in a JPEG file a SHORT where it fits one (ExifSizeType).
 struct Dimension {
     int ExifFields::*Field;
 };
@@ -44,7 +49,13 @@ struct Text {
     std::string ExifFields::*Field;
 };
 
-// A version or a reference: up to four characters, which stand in the entry exactly as the field has them.
+// A version such as 0230: bytes of no type, every one that the field holds, since files have given more or fewer than
+// four.
+struct Version {
+    std::string ExifFields::*Field;
+};
+
+// A reference: up to four characters, which stand in the entry exactly as the field has them.
 struct InlineText {
     std::string ExifFields::*Field;
 };
@@ -113,9 +124,10 @@ struct MakerNote {
 
 struct ExifTag {
     uint16_t Id;
-    std::variant<exif::Short, exif::Dimension, exif::Text, exif::InlineText, exif::WideText, exif::Rational,
-                 exif::SignedRational, exif::Distance, exif::Rationals<2>, exif::Rationals<3>, exif::Rationals<6>,
-                 exif::Angle, exif::DottedBytes, exif::DecimalByte, exif::CodedText, exif::MakerNote>
+    std::variant<exif::Short, exif::CodeByte, exif::Dimension, exif::Text, exif::Version, exif::InlineText,
+                 exif::WideText, exif::Rational, exif::SignedRational, exif::Distance, exif::Rationals<2>,
+                 exif::Rationals<3>, exif::Rationals<6>, exif::Angle, exif::DottedBytes, exif::DecimalByte,
+                 exif::CodedText, exif::MakerNote>
         Coding;
 };
 

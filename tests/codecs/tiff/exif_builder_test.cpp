@@ -106,6 +106,67 @@ TEST(ExifBuilder, WritesEachRationalOfAFileAsItWasStored) {
     EXPECT_EQ(TIFFReadRational(WrittenExif(BuildExifBlock(params).value()).Exif, 33434, 0), (TiffRational{1, 2}));
 }
 
+TEST(ExifBuilder, GivesTheThumbnailThePicturesResolutionOrExifsDefault) {
+    // As the picture's page has it, where that is a resolution at all.
+    const std::tuple<double, double, uint32_t, uint32_t> cases[] = {
+        {96, 96, 96, 96}, {300.7, 0, 300, 72}, {0, 0, 72, 72}, {0.5, -4, 72, 72}};
+    for (const auto& [pictureX, pictureY, x, y] : cases) {
+        TImageParams params;
+        params.ExifHasData = true;
+        params.ExifXResolution = pictureX;
+        params.ExifYResolution = pictureY;
+        SetThumbnail(params, Gradient({16, 8}));
+        const WrittenExif written(BuildExifBlock(params).value());
+        EXPECT_EQ(TIFFReadRational(written.Thumbnail, 282, 0), (TiffRational{x, 1})) << pictureX;
+        EXPECT_EQ(TIFFReadRational(written.Thumbnail, 283, 0), (TiffRational{y, 1})) << pictureY;
+        EXPECT_EQ(TIFFReadIntTag(written.Thumbnail, 296, 0), 2);
+    }
+}
+
+TEST(ExifBuilder, WritesVersionsAndSourcesAsBytesOfNoTypeWithTheFilesOwnBytes) {
+    using namespace std::string_literals;
+    const auto undefined = [](uint16_t id, std::string_view bytes) {
+        return TestTag{id, 7, {bytes.begin(), bytes.end()}};
+    };
+    struct Case {
+        const char* Name;
+        TestTags Exif;
+        std::string Version, FlashPixVersion, FileSource, SceneType;
+    };
+    const Case cases[] = {
+        {"a camera's",
+         {undefined(36864, "0230"), undefined(40960, "0100"), undefined(41728, "\3"), undefined(41729, "\1")},
+         "0230",
+         "0100",
+         "\3",
+         "\1"},
+        {"one byte and five", {undefined(36864, "2"), undefined(40960, "01000")}, "2", "01000", "", ""},
+        {"zeros", {undefined(36864, "\0\0\0\0"s), undefined(41728, "\0"s)}, "\0\0\0\0"s, "", "\0"s, ""},
+        // As older saves wrote them, with the NUL that ends a text.
+        {"typed", {TextTag(36864, "0220"), ShortTag(41728, 3), ShortTag(41729, 1)}, "0220", "", "\3", "\1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageParams params;
+        Parse(params, {ExifTags(c.Exif)});
+        const Bytes block = BuildExifBlock(params).value();
+        const WrittenExif written(block);
+        for (const auto& [tag, bytes] :
+             {std::pair(36864, c.Version), {40960, c.FlashPixVersion}, {41728, c.FileSource}, {41729, c.SceneType}}) {
+            const TiffEntry* entry = TIFFFindTag(written.Exif, tag);
+            ASSERT_EQ(entry != nullptr, !bytes.empty()) << tag;
+            if (bytes.empty()) continue;
+            EXPECT_EQ(entry->Type, TiffType::Undefined) << tag;
+            EXPECT_EQ(AsText(written.Exif.ValueOf(*entry)), bytes) << tag;
+        }
+        TImageParams back;
+        ASSERT_TRUE(ParseExifBlock(block, back));
+        EXPECT_EQ(
+            std::tie(back.ExifVersion, back.ExifFlashPixVersion, back.ExifFileSource, back.ExifSceneType),
+            std::tie(params.ExifVersion, params.ExifFlashPixVersion, params.ExifFileSource, params.ExifSceneType));
+    }
+}
+
 TEST(ExifBuilder, GivesUpTheMakerNoteAndThenTheThumbnailToFitASegment) {
     TImageParams params;
     Parse(params, {ExifTags({MakerNoteTags(TestTags(20, TextTag(9, std::string(1000, 'n'))))})});

@@ -69,6 +69,10 @@ TEST_F(Saving, MetadataDescribesTheSavedPicture) {
     EXPECT_EQ(std::tie(jpeg.ExifPixelXDimension, jpeg.ExifPixelYDimension), std::tuple(320, 80));
     ASSERT_TRUE(jpeg.ExifThumbnail);
     EXPECT_EQ(jpeg.ExifThumbnail->GetSize(), (TSize{160, 40}));
+    // The thumbnail's own resolution is the picture's, per inch.
+    const WrittenExif written(WrittenExif::BlockOf(ReadFile(Folder / "a.jpg")).value());
+    for (const uint16_t tag : {282, 283}) EXPECT_EQ(TIFFReadRational(written.Thumbnail, tag, 0), (TiffRational{96, 1}));
+    EXPECT_EQ(TIFFReadIntTag(written.Thumbnail, 296, 0), 2);
 
     ASSERT_TRUE(Save("a.tif", Gradient({32, 8}), {.Quality = 6, .Source = TurnedPhoto()}));
     const TImageParams& tiff = ParamsOf("a.tif");
@@ -114,6 +118,34 @@ TEST_F(Saving, WritesWhatTheSourceHeldAsItWasAndTheSizeOfThePictureItWrites) {
             EXPECT_EQ(TIFFReadRational(written.Exif, tag, 0), fraction) << tag;
         const TImageParams& saved = ParamsOf(name);
         EXPECT_EQ((TSize{saved.ExifPixelXDimension, saved.ExifPixelYDimension}), size);
+    }
+}
+
+TEST_F(Saving, WritesExifsOwnTypesWithTheSourcesBytes) {
+    // A version of three bytes, which the JPEG save of a camera raw file gives as well.
+    const TestTags exif = {{36864, 7, {'2', '.', '1'}},
+                           {40960, 7, {'0', '1', '0', '0'}},
+                           {41728, 7, {3}},
+                           {41729, 7, {1}},
+                           ShortTag(40962, 16),
+                           ShortTag(40963, 8)};
+    const fs::path source = Folder.Write("source.jpg", MakePhoto(Gradient({16, 8}), {{ExifTags(exif)}}));
+    for (const auto& [name, sizeType] : {std::pair("a.jpg", TiffType::Short), {"a.tif", TiffType::Long}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Save(name, Gradient({16, 8}), {.Source = source}));
+        const Bytes file = ReadFile(Folder / name);
+        const WrittenExif written(fs::path(name).extension() == ".jpg" ? WrittenExif::BlockOf(file).value() : file);
+        for (const auto& [tag, bytes] :
+             {std::pair<uint16_t, std::string_view>(36864, "2.1"), {40960, "0100"}, {41728, "\3"}, {41729, "\1"}}) {
+            const TiffEntry& entry = *TIFFFindTag(written.Exif, tag);
+            EXPECT_EQ(std::pair(entry.Type, AsText(written.Exif.ValueOf(entry))),
+                      std::pair(TiffType::Undefined, bytes));
+        }
+        for (const uint16_t tag : {40962, 40963}) EXPECT_EQ(TIFFFindTag(written.Exif, tag)->Type, sizeType) << tag;
+        const TImageParams& saved = ParamsOf(name);
+        EXPECT_EQ(std::tie(saved.ExifVersion, saved.ExifFlashPixVersion, saved.ExifFileSource, saved.ExifSceneType),
+                  std::tuple("2.1", "0100", 3, 1));
+        EXPECT_EQ(std::tie(saved.ExifPixelXDimension, saved.ExifPixelYDimension), std::tuple(16, 8));
     }
 }
 

@@ -26,6 +26,7 @@ struct TagWriter {
     const ExifFields& From;
     uint16_t Tag;
     TiffEntryList& To;
+    ExifSizeType Sizes;
 
     void operator()(const Short& coding) const { TIFFAddShort(To, Tag, From.*coding.Field); }
     void operator()(const Text& coding) const { TIFFAddASCII(To, Tag, From.*coding.Field); }
@@ -33,10 +34,17 @@ struct TagWriter {
     void operator()(const DecimalByte& coding) const { TIFFAddByte(To, Tag, StrToIntOr(From.*coding.Field, 0)); }
     void operator()(const MakerNote& coding) const { TIFFAddMakerNote(To, Tag, From.*coding.Field); }
 
+    void operator()(const CodeByte& coding) const {
+        To.Add(Tag, TiffType::Undefined, Bytes{static_cast<uint8_t>(From.*coding.Field)});
+    }
     void operator()(const Dimension& coding) const {
         const int side = From.*coding.Field;
-        if (side >= 0 && side <= UINT16_MAX) return TIFFAddShort(To, Tag, side);
+        if (Sizes == ExifSizeType::ShortWhereItFits && side >= 0 && side <= UINT16_MAX)
+            return TIFFAddShort(To, Tag, side);
         TIFFAddLong(To, Tag, static_cast<uint32_t>(side));
+    }
+    void operator()(const Version& coding) const {
+        if (!(From.*coding.Field).empty()) To.Add(Tag, TiffType::Undefined, AsBytes(From.*coding.Field));
     }
     void operator()(const InlineText& coding) const {
         if (!(From.*coding.Field).empty()) TIFFAddInlineASCII(To, Tag, From.*coding.Field);
@@ -90,32 +98,34 @@ bool HoldsAny(const ExifFields& fields, ExifDirectory kind) {
     return std::ranges::any_of(ExifTagsOf(kind), [&](const ExifTag& tag) { return fields.ExifHeld.Holds(tag.Id); });
 }
 
-void AddExifTags(TiffEntryList& list, ExifDirectory kind, const ExifFields& fields) {
+void AddExifTags(TiffEntryList& list, ExifDirectory kind, const ExifFields& fields, ExifSizeType sizes) {
     for (const ExifTag& tag : ExifTagsOf(kind))
-        if (fields.ExifHeld.Holds(tag.Id)) std::visit(TagWriter{fields, tag.Id, list}, tag.Coding);
+        if (fields.ExifHeld.Holds(tag.Id)) std::visit(TagWriter{fields, tag.Id, list, sizes}, tag.Coding);
 }
 
-void AddSubDirectory(TiffEntryList& page, uint16_t tag, ExifDirectory kind, const ExifFields& fields) {
+void AddSubDirectory(TiffEntryList& page, uint16_t tag, ExifDirectory kind, const ExifFields& fields,
+                     ExifSizeType sizes) {
     TiffEntryList directory(page.Stream());
-    AddExifTags(directory, kind, fields);
+    AddExifTags(directory, kind, fields, sizes);
     TIFFAddLong(page, tag, directory.WriteDirectory());
 }
 
 }  // namespace
 
-void TIFFWriteEXIF(TiffEntryList& page, const TImageParams& params) {
+void TIFFWriteEXIF(TiffEntryList& page, const TImageParams& params, ExifSizeType sizes) {
     TIFFAddASCII(page, kTagImageDescription, params.ExifImageDescription);
     if (params.ExifXResolution != 0) TIFFAddRational(page, kTagXResolution, {Trunc(params.ExifXResolution)});
     if (params.ExifYResolution != 0) TIFFAddRational(page, kTagYResolution, {Trunc(params.ExifYResolution)});
     TIFFAddShort(page, kTagOrientation, params.TiffOrientation);
     TIFFAddShort(page, kTagResolutionUnit, kResolutionPerInch);
-    AddExifTags(page, ExifDirectory::Page, params);
-    AddSubDirectory(page, kTagExifDirectory, ExifDirectory::Exif, params);
+    AddExifTags(page, ExifDirectory::Page, params, sizes);
+    AddSubDirectory(page, kTagExifDirectory, ExifDirectory::Exif, params, sizes);
     if (HoldsAny(params, ExifDirectory::Gps)) TIFFWriteGPS(page, params);
 }
 
 void TIFFWriteGPS(TiffEntryList& page, const TImageParams& params) {
-    AddSubDirectory(page, kTagGpsDirectory, ExifDirectory::Gps, params);
+    // It holds no size, so the type of one does not matter.
+    AddSubDirectory(page, kTagGpsDirectory, ExifDirectory::Gps, params, ExifSizeType::Long);
 }
 
 }  // namespace velk
