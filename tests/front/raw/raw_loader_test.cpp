@@ -321,7 +321,7 @@ TEST_F(RawFiles, APageOfOneTwoOrFourBitsThatNamesACameraIsAPicture) {
         return picture;
     }();
 
-    for (const auto [bits, colorDepth] : {std::pair{1, 0}, {2, 1}, {4, 2}}) {
+    for (const auto& [bits, colorDepth] : {std::pair{1, 0}, {2, 1}, {4, 2}}) {
         SCOPED_TRACE(testing::Message() << bits << " bits");
         const auto saved = Folder / "saved.tif";
         ASSERT_TRUE(MySaveImgFile(BitmapOf(blocks).ReleaseHandle(), HostString(saved), -1, HostString(photo),
