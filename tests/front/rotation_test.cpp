@@ -142,7 +142,7 @@ TEST_F(Rotation, TheThumbnailPageStatesTheNewThumbnailsSize) {
                               {LongTag(256, 64), LongTag(257, 48)},
                               {ShortTag(256, 64), LongTag(257, 48)},
                               {}};
-    const struct { int Orientation, Operation; } turns[] = {{1, 3}, {1, 1}, {1, 2}, {1, 4}, {1, 5}, {6, 1}, {6, 3}};
+    const std::pair<int, int> turns[] = {{1, 3}, {1, 1}, {1, 2}, {1, 4}, {1, 5}, {6, 1}, {6, 3}};
     for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
         for (const TestTags& size : sizes) {
             for (const auto& [orientation, operation] : turns) {
