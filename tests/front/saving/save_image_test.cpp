@@ -11,6 +11,7 @@
 #include "support/jpeg_files.h"
 #include "support/library.h"
 #include "support/other_user.h"
+#include "support/tiff_files.h"
 
 namespace velk {
 namespace {
@@ -147,6 +148,36 @@ TEST_F(Saving, WritesExifsOwnTypesWithTheSourcesBytes) {
                   std::tuple("2.1", "0100", 3, 1));
         EXPECT_EQ(std::tie(saved.ExifPixelXDimension, saved.ExifPixelYDimension), std::tuple(16, 8));
     }
+}
+
+// libtiff drops, with a warning only, every EXIF tag of a type other than its own.
+TEST_F(Saving, WritesATiffsExifTagsInTheTypesThatLibtiffTakes) {
+    const TestTags exif = {{36864, 7, {'0', '2', '3', '0'}},
+                           {40960, 7, {'0', '1', '0', '0'}},
+                           {41728, 7, {3}},
+                           {41729, 7, {1}},
+                           ShortTag(40962, 16),
+                           ShortTag(40963, 8)};
+    const fs::path source = Folder.Write("source.jpg", MakePhoto(Gradient({16, 8}), {{ExifTags(exif)}}));
+    ASSERT_TRUE(Save("a.tif", Gradient({16, 8}), {.Source = source}));
+    const TiffJudge judge(ReadFile(Folder / "a.tif"));
+    TIFF* tiff = judge.Handle();
+    toff_t exifPage = 0;
+    ASSERT_TRUE(TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exifPage));
+    ASSERT_TRUE(TIFFReadEXIFDirectory(tiff, exifPage));
+    const auto fourBytes = [&](uint32_t tag) {
+        const uint8_t* bytes = nullptr;
+        return TIFFGetField(tiff, tag, &bytes) ? std::string(reinterpret_cast<const char*>(bytes), 4) : "";
+    };
+    EXPECT_EQ(fourBytes(EXIFTAG_EXIFVERSION), "0230");
+    EXPECT_EQ(fourBytes(EXIFTAG_FLASHPIXVERSION), "0100");
+    uint8_t fileSource = 0, sceneType = 0;
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(TIFFGetField(tiff, EXIFTAG_FILESOURCE, &fileSource) &&
+                TIFFGetField(tiff, EXIFTAG_SCENETYPE, &sceneType));
+    EXPECT_TRUE(TIFFGetField(tiff, EXIFTAG_PIXELXDIMENSION, &width) &&
+                TIFFGetField(tiff, EXIFTAG_PIXELYDIMENSION, &height));
+    EXPECT_EQ(std::tuple(fileSource, sceneType, width, height), std::tuple(3, 1, 16U, 8U));
 }
 
 TEST_F(Saving, KeepsEveryIptcDatasetOfABlockThatFillsTwoSegments) {
