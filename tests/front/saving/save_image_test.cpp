@@ -122,14 +122,19 @@ TEST_F(Saving, WritesWhatTheSourceHeldAsItWasAndTheSizeOfThePictureItWrites) {
     }
 }
 
+// The EXIF tags of no type, with this version, and the size of a picture of 16 x 8 as a camera gives it.
+TestTags TagsOfNoTypeAndSize(std::vector<int64_t> exifVersion) {
+    return {{36864, 7, std::move(exifVersion)},
+            {40960, 7, {'0', '1', '0', '0'}},
+            {41728, 7, {3}},
+            {41729, 7, {1}},
+            ShortTag(40962, 16),
+            ShortTag(40963, 8)};
+}
+
 TEST_F(Saving, WritesExifsOwnTypesWithTheSourcesBytes) {
     // A version of three bytes, which the JPEG save of a camera raw file gives as well.
-    const TestTags exif = {{36864, 7, {'2', '.', '1'}},
-                           {40960, 7, {'0', '1', '0', '0'}},
-                           {41728, 7, {3}},
-                           {41729, 7, {1}},
-                           ShortTag(40962, 16),
-                           ShortTag(40963, 8)};
+    const TestTags exif = TagsOfNoTypeAndSize({'2', '.', '1'});
     const fs::path source = Folder.Write("source.jpg", MakePhoto(Gradient({16, 8}), {{ExifTags(exif)}}));
     for (const auto& [name, sizeType] : {std::pair("a.jpg", TiffType::Short), {"a.tif", TiffType::Long}}) {
         SCOPED_TRACE(name);
@@ -152,12 +157,7 @@ TEST_F(Saving, WritesExifsOwnTypesWithTheSourcesBytes) {
 
 // libtiff drops, with a warning only, every EXIF tag of a type other than its own.
 TEST_F(Saving, WritesATiffsExifTagsInTheTypesThatLibtiffTakes) {
-    const TestTags exif = {{36864, 7, {'0', '2', '3', '0'}},
-                           {40960, 7, {'0', '1', '0', '0'}},
-                           {41728, 7, {3}},
-                           {41729, 7, {1}},
-                           ShortTag(40962, 16),
-                           ShortTag(40963, 8)};
+    const TestTags exif = TagsOfNoTypeAndSize({'0', '2', '3', '0'});
     const fs::path source = Folder.Write("source.jpg", MakePhoto(Gradient({16, 8}), {{ExifTags(exif)}}));
     ASSERT_TRUE(Save("a.tif", Gradient({16, 8}), {.Source = source}));
     const TiffJudge judge(ReadFile(Folder / "a.tif"));
