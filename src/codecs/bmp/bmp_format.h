@@ -21,12 +21,12 @@ inline int ToPixelsPerMetre(int dpi) { return Round(dpi / kCentimetresPerInch * 
 // which is black at 0; any other pair takes a container that holds colours.
 enum class BilevelColors : uint8_t { Other, BlackWhite, WhiteBlack };
 
-// Black where the table ends, as at every other depth and in the system decoder: a table of one colour shows that
-// colour and black.
+// Black where the table ends, as at every other depth (TableOf) and in the system decoder: a table of one colour shows
+// that colour and black. The icon reader asks this for each pixel that it hides, so it builds no table.
 inline BilevelColors BilevelColorsOf(std::span<const Bgr> colors) {
-    const ColorTable table = TableOf(colors);
-    if (table[0] == kBlack && table[1] == kWhite) return BilevelColors::BlackWhite;
-    return table[0] == kWhite && table[1] == kBlack ? BilevelColors::WhiteBlack : BilevelColors::Other;
+    const auto entry = [&](size_t index) { return index < colors.size() ? colors[index] : kBlack; };
+    if (entry(0) == kBlack && entry(1) == kWhite) return BilevelColors::BlackWhite;
+    return entry(0) == kWhite && entry(1) == kBlack ? BilevelColors::WhiteBlack : BilevelColors::Other;
 }
 
 // A stored row of black and white into a 1-bit row.
