@@ -55,18 +55,34 @@ struct Strip {
     TSize Size;
     int Bits, Samples, Compression, Photometric;
     Bytes Data;
+    // When the data is tiles, their size and how long each is.
+    TSize TileSize;
+    std::vector<int> TileLengths;
 };
 
 Directory Describe(const Strip& strip, size_t offset) {
-    return {{256, {Long, {strip.Size.Width}}},
-            {257, {Long, {strip.Size.Height}}},
-            {258, {Short, std::vector(strip.Samples, strip.Bits)}},
-            {259, {Short, {strip.Compression}}},
-            {262, {Short, {strip.Photometric}}},
-            {273, {Long, {static_cast<int>(offset)}}},
-            {277, {Short, {strip.Samples}}},
-            {278, {Long, {strip.Size.Height}}},
-            {279, {Long, {static_cast<int>(strip.Data.size())}}}};
+    Directory fields = {{256, {Long, {strip.Size.Width}}},
+                        {257, {Long, {strip.Size.Height}}},
+                        {258, {Short, std::vector(strip.Samples, strip.Bits)}},
+                        {259, {Short, {strip.Compression}}},
+                        {262, {Short, {strip.Photometric}}},
+                        {277, {Short, {strip.Samples}}}};
+    if (strip.TileLengths.empty()) {
+        fields.insert({{273, {Long, {static_cast<int>(offset)}}},
+                       {278, {Long, {strip.Size.Height}}},
+                       {279, {Long, {static_cast<int>(strip.Data.size())}}}});
+        return fields;
+    }
+    Field offsets{Long};
+    for (const int length : strip.TileLengths) {
+        offsets.Numbers.push_back(static_cast<int>(offset));
+        offset += length;
+    }
+    fields.insert({{322, {Long, {strip.TileSize.Width}}},
+                   {323, {Long, {strip.TileSize.Height}}},
+                   {324, offsets},
+                   {325, {Long, strip.TileLengths}}});
+    return fields;
 }
 
 Bytes Expose(const DngOptions& options) {
@@ -88,6 +104,14 @@ Bytes Expose(const DngOptions& options) {
 Strip SensorStrip(const DngOptions& options) {
     const int samples = options.Sensor == DngSensor::Linear ? 3 : 1;
     const int photometric = options.PlainTiff ? 1 : options.Sensor == DngSensor::Mosaic ? 32803 : 34892;
+    if (!options.JpegSensorTiles.empty()) {
+        Strip tiles{options.Size, 8, samples, 34892, photometric, {}, options.TileSize};
+        for (const Bytes& tile : options.JpegSensorTiles) {
+            tiles.Data.insert(tiles.Data.end(), tile.begin(), tile.end());
+            tiles.TileLengths.push_back(static_cast<int>(tile.size()));
+        }
+        return tiles;
+    }
     if (options.JpegSensorData.empty()) return {options.Size, 16, samples, 1, photometric, Expose(options)};
     if (options.Sensor == DngSensor::Mosaic) return {options.Size, 16, samples, 7, photometric, options.JpegSensorData};
     return {options.Size, 8, samples, 34892, photometric, options.JpegSensorData};

@@ -21,6 +21,9 @@ struct DngOptions {
     bool LayeredPreview = false;
     // Stands in for the sensor's samples: lossless for a mosaic, else lossy.
     Bytes JpegSensorData;
+    // Instead, tiles of that size, row by row, each a JPEG stream of its own.
+    std::vector<Bytes> JpegSensorTiles;
+    TSize TileSize;
     // Leaves out what makes it a DNG file, so that a plain 16-bit TIFF file with a maker's name remains.
     bool PlainTiff = false;
 };

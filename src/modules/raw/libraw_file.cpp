@@ -210,13 +210,31 @@ private:
         progress.RethrowCancel();
         Require(unpacked && !stream_.WasCutShort(), "the sensor data cannot be read");
         Require(Layout().data_error <= samples / kSamplesPerHarmlessError, "damaged sensor data");
+        Require(HoldsDecodedSamples(), "no decoder wrote the sensor data");
+    }
+
+    // The buffer that a decoder unpacks into: for a mosaic or a single channel LibRaw's own, else, until the decoder is
+    // done, its picture of four samples a pixel.
+    void* SensorBuffer() const {
+        return imgdata.rawdata.raw_alloc != nullptr ? imgdata.rawdata.raw_alloc : static_cast<void*>(imgdata.image);
     }
 
     // LibRaw does not clear the buffer that it unpacks into, and some of its decoders give up without a word when the
     // data is not what they expect, which would show whatever that memory held before. Decoders that make their own
     // buffer have not made it yet.
     void ClearSensorBuffer() {
-        if (void* buffer = imgdata.rawdata.raw_alloc) std::memset(buffer, 0, malloc_usable_size(buffer));
+        if (void* buffer = SensorBuffer()) std::memset(buffer, 0, malloc_usable_size(buffer));
+    }
+
+    // A decoder that gave up before its first sample leaves the cleared buffer as it was, and LibRaw calls that a
+    // success. No sensor sees nothing but zeros, which even a black frame lifts by its noise.
+    bool HoldsDecodedSamples() const {
+        void* buffer = SensorBuffer();
+        if (buffer == nullptr) return true;
+        const ByteView samples(static_cast<const uint8_t*>(buffer), malloc_usable_size(buffer));
+        const auto words = ViewAs<uint64_t>(samples);
+        const auto isSet = [](auto value) { return value != 0; };
+        return std::ranges::any_of(words, isSet) || std::ranges::any_of(samples.subspan(words.size_bytes()), isSet);
     }
 
     LinearPicture Develop(DecodeProgress& progress) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <libraw/libraw.h>
 
 #include "front/raw/raw_object.h"
 #include "front/raw/raw_report.h"
@@ -31,6 +32,61 @@ DngOptions WithJpegPreview(TSize size, int orientation = 1) {
 }
 
 Bytes WithoutEnd(const Bytes& file, size_t count) { return CutTo(file.size() - count, file); }
+
+constexpr TSize kLossySize{600, 400};
+
+// A lossy DNG file of a bright picture in two tiles, the last one reaching past the picture's right edge.
+Bytes MakeLossyDng() {
+    constexpr TSize kTile{304, 400};
+    DngOptions options{.Size = kLossySize, .Sensor = DngSensor::Linear, .TileSize = kTile};
+    for (int left = 0; left < kLossySize.Width; left += kTile.Width) {
+        Picture tile{kTile};
+        for (int y = 0; y < kTile.Height; ++y) {
+            for (int x = left; x < left + kTile.Width; ++x) {
+                const int column = std::min(x, kLossySize.Width - 1);
+                const bool light = (column / 50 + y / 50) % 2 != 0;
+                tile.Pixels.push_back(
+                    MakeRGB(light ? 240 : 90, 80 + column * 175 / kLossySize.Width, 80 + y * 175 / kLossySize.Height));
+            }
+        }
+        options.JpegSensorTiles.push_back(MakeJpeg(tile));
+    }
+    return MakeDng(options);
+}
+
+// What the camera library's own file reader makes of a file, at the size of a half-size load.
+Picture DecodeWithLibRaw(const std::filesystem::path& path, TSize size) {
+    LibRaw reader;
+    reader.imgdata.params.half_size = 1;
+    reader.imgdata.params.use_camera_wb = 1;
+    EXPECT_EQ(reader.open_file(path.c_str()), LIBRAW_SUCCESS);
+    EXPECT_EQ(reader.unpack(), LIBRAW_SUCCESS);
+    EXPECT_EQ(reader.dcraw_process(), LIBRAW_SUCCESS);
+    int error = 0;
+    const std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> image(
+        reader.dcraw_make_mem_image(&error), LibRaw::dcraw_clear_mem);
+    if (!image) return {};
+    const TSize full{image->width, image->height};
+    Picture reduced{size};
+    for (int y = 0; y < size.Height; ++y) {
+        for (int x = 0; x < size.Width; ++x) {
+            const uint8_t* rgb =
+                image->data + 3 * ((y * full.Height / size.Height) * full.Width + x * full.Width / size.Width);
+            reduced.Pixels.push_back(MakeRGB(rgb[0], rgb[1], rgb[2]));
+        }
+    }
+    return reduced;
+}
+
+// The mean difference of all samples.
+double MeanDifference(const Picture& a, const Picture& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i) {
+        const Bgr p = a.Pixels[i], q = b.Pixels.at(i);
+        sum += std::abs(p.R - q.R) + std::abs(p.G - q.G) + std::abs(p.B - q.B);
+    }
+    return sum / (3.0 * static_cast<double>(a.Pixels.size()));
+}
 
 class RawFiles : public LibraryTest {
 protected:
@@ -67,6 +123,15 @@ TEST_F(RawFiles, DecodeUprightAndWhiteBalancedAtBothSizes) {
     }
     const Bgr white = Load(Shot())->Pixels.At(40, 28);
     EXPECT_GT(std::min({white.R, white.G, white.B}), 250);
+}
+
+TEST_F(RawFiles, ALossyTiledSensorPictureDecodesAsTheCameraLibrarysOwnReaderDecodesIt) {
+    const auto path = Folder.Write("lossy.dng", MakeLossyDng());
+    const std::optional<Loaded> loaded = Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->ReportedSize, kLossySize);
+    ASSERT_EQ(loaded->Pixels.Size, (TSize{300, 200}));
+    EXPECT_LT(MeanDifference(loaded->Pixels, DecodeWithLibRaw(path, loaded->Pixels.Size)), 4);
 }
 
 TEST_F(RawFiles, APreviewStandsInWhenItIsNearlyAsLargeAsADecode) {
@@ -168,6 +233,8 @@ TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
         {"sensor data cut short", WithoutEnd(MakeDng(), 1000)},
         {"directory cut short", CutTo(300, MakeDng())},
         {"lossy data cut short", lossy(WithoutEnd(jpeg, 200))},
+        // Each of its tiles takes far more than this.
+        {"lossy tiles cut inside the last", WithoutEnd(MakeLossyDng(), 1000)},
         {"progressive lossy data", lossy(MakeJpeg(Gradient({96, 64}), {.Progressive = true}))},
         {"four billion samples in no bytes", MakeDng({.JpegSensorData = endless.Finish()})},
         {"a scan that names its maker", MakeDng({.PlainTiff = true})},
@@ -183,17 +250,18 @@ TEST_F(RawFiles, BadFilesFailInSilenceAndTheNextOneLoads) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(RawFiles, SamplesThatADecoderGivesUpOnAreBlackWhateverTheLastFileHeld) {
+TEST_F(RawFiles, ADecoderThatGivesUpBeforeItsFirstSampleFailsTheLoadWhateverTheLastFileHeld) {
     // Without a Huffman table the lossless decoder stops before its first row, and says nothing.
     ByteWriter tableless;
     tableless.U16BE(0xFFD8).U16BE(0xFFC3).U16BE(11).U8(16).U16BE(64).U16BE(96).U8(1).U8(0).U8(0x11).U8(0);
     tableless.U16BE(0xFFDA).U16BE(8).U8(1).U16BE(0).U8(1).U16BE(0).U16BE(0xFFD9);
     // Leaves its samples in freed memory of the size that the broken file's will need.
     ASSERT_TRUE(Load(Shot()));
-    const std::optional<Loaded> loaded =
-        Load(Folder.Write("broken.dng", MakeDng({.JpegSensorData = tableless.Finish()})));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->Pixels, Solid(loaded->Pixels.Size, kBlack));
+    TBitmap bitmap;
+    const auto broken = Folder.Write("broken.dng", MakeDng({.JpegSensorData = tableless.Finish()}));
+    EXPECT_FALSE(LoadRawImage(bitmap, broken.u16string(), RawMode::HalfSize));
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_FALSE(Load(broken));
 }
 
 TEST_F(RawFiles, ProgressCountsUpAndACancelAtAnyPointEndsTheLoad) {
