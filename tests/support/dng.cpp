@@ -7,7 +7,15 @@
 namespace velk {
 namespace {
 
-enum FieldType : uint16_t { Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, SignedRational = 10 };
+enum FieldType : uint16_t {
+    Byte = 1,
+    Ascii = 2,
+    Short = 3,
+    Long = 4,
+    Rational = 5,
+    Undefined = 7,
+    SignedRational = 10
+};
 
 struct Field {
     FieldType Type;
@@ -28,7 +36,9 @@ Field Text(std::string_view text) {
 Bytes Encode(const Field& field) {
     ByteWriter out;
     for (const int number : field.Numbers) {
-        field.Type <= Ascii ? out.U8(number) : field.Type == Short ? out.U16LE(number) : out.U32LE(number);
+        field.Type <= Ascii || field.Type == Undefined ? out.U8(number)
+        : field.Type == Short                          ? out.U16LE(number)
+                                                       : out.U32LE(number);
     }
     return out.Finish();
 }
@@ -135,6 +145,9 @@ Field ColorMatrix() {
 Directory SensorFields(const DngOptions& options) {
     if (options.PlainTiff) return {};
     Directory fields = {{50717, {Long, {kWhiteLevel}}}, {50718, {Rational, {1, 1, options.PixelHeight, 1}}}};
+    if (!options.SensorOpcodes.empty()) {
+        fields.insert({51009, {Undefined, {options.SensorOpcodes.begin(), options.SensorOpcodes.end()}}});
+    }
     if (options.Sensor == DngSensor::Mosaic) fields.insert({{33421, {Short, {2, 2}}}, {33422, {Byte, {0, 1, 1, 2}}}});
     return fields;
 }

@@ -24,6 +24,8 @@ struct DngOptions {
     // Instead, tiles of that size, row by row, each a JPEG stream of its own.
     std::vector<Bytes> JpegSensorTiles;
     TSize TileSize;
+    // The opcodes to run on the sensor's samples, as the file stores their list.
+    Bytes SensorOpcodes;
     // Leaves out what makes it a DNG file, so that a plain 16-bit TIFF file with a maker's name remains.
     bool PlainTiff = false;
 };

@@ -1,7 +1,10 @@
 #include "modules/raw/dng_tiles.h"
 
+#include <bitset>
+
 #include "platform/base/byte_reader.h"
 #include "platform/jpeg/marker_codes.h"
+#include "platform/streams/stream_reader.h"
 
 namespace velk {
 namespace {
@@ -38,7 +41,41 @@ uint64_t CountJpegSamples(TStream& file, int64_t offset) {
     ThrowBadData("a tile has no data");
 }
 
+// An opcode starts with its id, the version that it needs, its flags and the length of its parameters.
+constexpr uint64_t kVersionAndFlags = 2 * sizeof(uint32_t);
+constexpr uint32_t kMapPolynomial = 8;
+// A polynomial's parameters: their length and the rectangle, its plane, the count of planes and the steps of rows and
+// columns, its degree and then its coefficients.
+constexpr uint64_t kBeforePlane = 5 * sizeof(uint32_t);
+constexpr uint64_t kBeforeDegree = 3 * sizeof(uint32_t);
+constexpr uint32_t kColours = 3;
+constexpr uint32_t kMaxDegree = 8;
+
 }  // namespace
+
+bool MapsEveryColour(TStream& file, int64_t opcodeList) {
+    return Attempt([&] {
+        file.SetPosition(opcodeList);
+        StreamReader list(file);
+        std::bitset<kColours> mapped;
+        for (uint32_t count = list.U32BE(); count > 0; --count) {
+            const uint32_t opcode = list.U32BE();
+            list.Skip(kVersionAndFlags);
+            if (opcode != kMapPolynomial) {
+                list.Skip(list.U32BE());
+                continue;
+            }
+            list.Skip(kBeforePlane);
+            const uint32_t plane = list.U32BE();
+            list.Skip(kBeforeDegree);
+            const uint32_t degree = list.U32BE();
+            if (plane >= kColours || degree > kMaxDegree) break;
+            list.Skip((degree + 1) * sizeof(double));
+            mapped.set(plane);
+        }
+        return mapped.all();
+    });
+}
 
 uint64_t CountTileSamples(TStream& file, const DngTiles& tiles) {
     if (!tiles.HasTable) return CountJpegSamples(file, tiles.Offset);

@@ -16,4 +16,8 @@ struct DngTiles {
 // a tile that is missing; here that throws EBadData.
 uint64_t CountTileSamples(TStream& file, const DngTiles& tiles);
 
+// LibRaw maps the 8-bit samples of lossy tiles through the polynomials of an opcode list, walking it as this does, and
+// through whatever its stack held for a colour that the list leaves out. True when the list maps all three colours.
+bool MapsEveryColour(TStream& file, int64_t opcodeList);
+
 }  // namespace velk

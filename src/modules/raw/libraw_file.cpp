@@ -188,6 +188,11 @@ private:
         if (name == "lossless_dng_load_raw()" || name == "lossy_dng_load_raw()") {
             RequireBelievable(CountTileSamples(file_, Tiles()));
         }
+        // Without the list LibRaw maps every colour through the curve of sRGB, which is what the tiles were coded in.
+        if (INT64& opcodes = libraw_internal_data.unpacker_data.meta_offset;
+            name == "lossy_dng_load_raw()" && opcodes != 0 && !MapsEveryColour(file_, opcodes)) {
+            opcodes = 0;
+        }
         if (name == "kodak_jpeg_load_raw()") Require(IsFlawlessJpeg(ReadKodakJpeg()), "damaged sensor data");
         if (name == "fuji_compressed_load_raw()") stream_.BeginEndlessData();
     }

@@ -36,9 +36,10 @@ Bytes WithoutEnd(const Bytes& file, size_t count) { return CutTo(file.size() - c
 constexpr TSize kLossySize{600, 400};
 
 // A lossy DNG file of a bright picture in two tiles, the last one reaching past the picture's right edge.
-Bytes MakeLossyDng() {
+Bytes MakeLossyDng(Bytes opcodes = {}) {
     constexpr TSize kTile{304, 400};
-    DngOptions options{.Size = kLossySize, .Sensor = DngSensor::Linear, .TileSize = kTile};
+    DngOptions options{
+        .Size = kLossySize, .Sensor = DngSensor::Linear, .TileSize = kTile, .SensorOpcodes = std::move(opcodes)};
     for (int left = 0; left < kLossySize.Width; left += kTile.Width) {
         Picture tile{kTile};
         for (int y = 0; y < kTile.Height; ++y) {
@@ -52,6 +53,22 @@ Bytes MakeLossyDng() {
         options.JpegSensorTiles.push_back(MakeJpeg(tile));
     }
     return MakeDng(options);
+}
+
+// An opcode list of a gain map, which does not map the 8-bit samples, and a polynomial for each of these colours.
+Bytes OpcodeList(std::initializer_list<int> mappedColours) {
+    ByteWriter list;
+    list.U32BE(1 + mappedColours.size());
+    constexpr uint32_t kGainMap = 9, kMapPolynomial = 8, kVersion = 0x01030000;
+    list.U32BE(kGainMap).U32BE(kVersion).U32BE(0).U32BE(8).Zeros(8);
+    for (const int colour : mappedColours) {
+        list.U32BE(kMapPolynomial).U32BE(kVersion).U32BE(0).U32BE(52);
+        list.U32BE(0).U32BE(0).U32BE(kLossySize.Height).U32BE(kLossySize.Width);
+        list.U32BE(colour).U32BE(1).U32BE(1).U32BE(1).U32BE(2);
+        for (const double coefficient : {0.0, 0.4, 0.6})
+            list.Write<uint64_t>(std::bit_cast<uint64_t>(coefficient), ByteOrder::Big);
+    }
+    return list.Finish();
 }
 
 // What the camera library's own file reader makes of a file, at the size of a half-size load.
@@ -126,12 +143,27 @@ TEST_F(RawFiles, DecodeUprightAndWhiteBalancedAtBothSizes) {
 }
 
 TEST_F(RawFiles, ALossyTiledSensorPictureDecodesAsTheCameraLibrarysOwnReaderDecodesIt) {
-    const auto path = Folder.Write("lossy.dng", MakeLossyDng());
-    const std::optional<Loaded> loaded = Load(path);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->ReportedSize, kLossySize);
-    ASSERT_EQ(loaded->Pixels.Size, (TSize{300, 200}));
-    EXPECT_LT(MeanDifference(loaded->Pixels, DecodeWithLibRaw(path, loaded->Pixels.Size)), 4);
+    const Bytes files[] = {MakeLossyDng(), MakeLossyDng(OpcodeList({0, 1, 2}))};
+    for (const Bytes& file : files) {
+        SCOPED_TRACE(&file - files);
+        const auto path = Folder.Write("lossy.dng", file);
+        const std::optional<Loaded> loaded = Load(path);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->ReportedSize, kLossySize);
+        ASSERT_EQ(loaded->Pixels.Size, (TSize{300, 200}));
+        EXPECT_LT(MeanDifference(loaded->Pixels, DecodeWithLibRaw(path, loaded->Pixels.Size)), 4);
+    }
+}
+
+TEST_F(RawFiles, ALossyPictureWhoseOpcodesLeaveAColourUnmappedIsMappedAsIfItHadNone) {
+    // The camera library's own reader maps such a colour through whatever its stack held.
+    const std::optional<Loaded> plain = Load(Folder.Write("plain.dng", MakeLossyDng()));
+    ASSERT_TRUE(plain);
+    for (const Bytes& opcodes : {OpcodeList({}), OpcodeList({0, 2})}) {
+        const std::optional<Loaded> loaded = Load(Folder.Write("opcodes.dng", MakeLossyDng(opcodes)));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Pixels, plain->Pixels);
+    }
 }
 
 TEST_F(RawFiles, APreviewStandsInWhenItIsNearlyAsLargeAsADecode) {
