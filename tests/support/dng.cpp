@@ -2,23 +2,17 @@
 
 #include <map>
 
+#include "core/metadata/tiff_tags.h"
 #include "platform/base/byte_writer.h"
 
 namespace velk {
 namespace {
 
-enum FieldType : uint16_t {
-    Byte = 1,
-    Ascii = 2,
-    Short = 3,
-    Long = 4,
-    Rational = 5,
-    Undefined = 7,
-    SignedRational = 10
-};
+using TiffType::Ascii, TiffType::Byte, TiffType::Long, TiffType::Rational, TiffType::Short, TiffType::SignedRational,
+    TiffType::Undefined;
 
 struct Field {
-    FieldType Type;
+    TiffType Type;
     std::vector<int> Numbers;  // Two for each rational.
 };
 using Directory = std::map<uint16_t, Field>;
@@ -48,7 +42,9 @@ int Append(ByteWriter& file, const Directory& directory) {
     ByteWriter entries;
     for (const auto& [tag, field] : directory) {
         const Bytes value = Encode(field);
-        entries.U16LE(tag).U16LE(field.Type).U32LE(field.Numbers.size() / (field.Type >= Rational ? 2 : 1));
+        entries.U16LE(tag)
+            .U16LE(static_cast<uint16_t>(field.Type))
+            .U32LE(field.Numbers.size() / (field.Type >= Rational ? 2 : 1));
         if (value.size() <= 4) {
             entries.Append(value).Zeros(4 - value.size());
         } else {
