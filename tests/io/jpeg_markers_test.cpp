@@ -125,5 +125,61 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
         }
 }
 
+TEST(JpegMarkers, DropsAThumbnailFromTheSegmentThatHoldsIt) {
+    const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
+    const Bytes digest = ImageResource(0x0425, Bytes(16, 7));
+    const Bytes odd = ImageResource(0x0428, Bytes(3, 1));
+    const Bytes unpadded = CutTo(odd.size() - 1, odd);
+    const Bytes thumbnail = ImageResource(kThumbnailResource, Bytes(300, 't'));
+    const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, Bytes(41, 'o'));
+    const Bytes resolution = Resolution({0, 0, 0, 0, 0, 16}, Bytes(16));
+    using Segments = std::vector<std::vector<Bytes>>;
+    const struct {
+        const char* Name;
+        Segments Before, After;
+    } cases[] = {
+        {"among other resources",
+         {{iptc, thumbnail, digest}, {odd, oldThumbnail, resolution}},
+         {{iptc, digest}, {odd, Resolution({0, 0, 0, 0, 0, 16}, kPatched)}}},
+        {"alone in a segment", {{thumbnail, oldThumbnail}, {iptc}}, {{iptc}}},
+        {"after a segment that ends without its pad byte",
+         {{iptc, unpadded}, {thumbnail, digest}},
+         {{iptc, unpadded}, {digest}}},
+        {"before a last segment that is cut short",
+         {{iptc, thumbnail}, {digest, CutTo(100, thumbnail)}},
+         {{iptc}, {digest, CutTo(100, thumbnail)}}},
+        // A resource's pad byte opens the next segment: the block is laid out again.
+        {"in a block whose resources run across", {{unpadded}, {{0}, thumbnail, iptc}}, {{unpadded}, {{0}, iptc}}},
+    };
+    const TMarkerList::Marker between{kMarkerComment, BytesOf("between")};
+    const auto markersOf = [](const Segments& segments) {
+        std::vector<TMarkerList::Marker> markers;
+        for (const std::vector<Bytes>& resources : segments) {
+            Bytes payload = BytesOf(kPhotoshopHead);
+            for (const Bytes& resource : resources) payload.insert(payload.end(), resource.begin(), resource.end());
+            markers.push_back({kMarkerApp13, payload});
+        }
+        return markers;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageParams params;
+        params.SetDpiX(300);
+        params.SetDpiY(96);
+        params.IptcInfo.ListChanged = false;
+        // Another block follows, parted from this one by another marker.
+        std::vector<TMarkerList::Marker> before = markersOf(c.Before);
+        before.push_back(between);
+        before.push_back(markersOf({{thumbnail, digest}}).front());
+        for (const auto& [type, payload] : before) params.JpegMarkerList.AddMarker(type, payload);
+        PrepareJpegMarkers(params);
+
+        std::vector<TMarkerList::Marker> wanted = markersOf(c.After);
+        wanted.push_back(between);
+        wanted.push_back(markersOf({{digest}}).front());
+        EXPECT_EQ(std::vector(params.JpegMarkerList.begin(), params.JpegMarkerList.end()), wanted);
+    }
+}
+
 }  // namespace
 }  // namespace velk

@@ -212,7 +212,12 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
     };
     const Bytes thumbnail = ImageResource(kThumbnailResource, MakeJpeg(Solid({8, 8}, kBlack)));
     const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, MakeJpeg(Solid({8, 8}, kWhite)));
-    const Bytes made = MakeJpeg(Gradient({16, 8}), {.Markers = {exif, index, resources({thumbnail, oldThumbnail})}});
+    // A second segment of whole resources, which keeps the rest of its own.
+    const Bytes odd = ImageResource(0x0428, Bytes(3, 1));
+    const TMarkerList::Marker more{kMarkerApp13, Join({BytesOf(kPhotoshopHead), thumbnail, odd})};
+    const TMarkerList::Marker kept{kMarkerApp13, Join({BytesOf(kPhotoshopHead), odd})};
+    const Bytes made =
+        MakeJpeg(Gradient({16, 8}), {.Markers = {exif, index, resources({thumbnail, oldThumbnail}), more}});
     // Another APP0 segment ahead of the JFIF header.
     const Bytes file = Join({Slice(made, 0, 2), app0(video.Payload), Slice(made, 2)});
     const fs::path source = Folder.Write("source.jpg", file);
@@ -227,13 +232,13 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
     ASSERT_TRUE(Save("a.jpg", Gradient({16, 8}), {.Source = source}));
     // Version 1.01, 96 dots per inch, no thumbnail.
     const TMarkerList::Marker savedJfif{kMarkerApp0, Join({BytesOf("JFIF"), {0, 1, 1, 1, 0, 96, 0, 96, 0, 0}})};
-    EXPECT_THAT(withoutExif(ReadFile(Folder / "a.jpg")), ElementsAre(savedJfif, video, resources({{}, {}})));
+    EXPECT_THAT(withoutExif(ReadFile(Folder / "a.jpg")), ElementsAre(savedJfif, video, resources({{}, {}}), kept));
 
     // A rotation carries every segment as it was, with the JFIF header first.
     const fs::path turned = Folder.Write("turned.jpg", file);
     ASSERT_TRUE(MyJpegLosslessRotate(HostString(turned), 2));
     EXPECT_THAT(withoutExif(ReadFile(turned)),
-                ElementsAre(sourceJfif, video, index, resources({thumbnail, oldThumbnail})));
+                ElementsAre(sourceJfif, video, index, resources({thumbnail, oldThumbnail}), more));
 }
 
 TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
