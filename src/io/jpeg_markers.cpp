@@ -49,12 +49,19 @@ void UpdateIptcMarker(const TIptcList& iptc, TMarkerList& markers) {
     }
 }
 
+// An extension of the JFIF header, which holds nothing but a thumbnail.
+bool IsJfxxBlock(ByteView payload) { return BeforeNul(payload) == "JFXX"; }
+
+void DeleteEvery(TMarkerList& markers, uint8_t type, bool (*accepts)(ByteView payload)) {
+    while (const std::optional<size_t> index = markers.IndexOfType(type, accepts)) markers.DeleteMarker(*index);
+}
+
 // A save writes another picture than the one that the markers came with. That one's index of further pictures, none of
-// which the save writes, and the thumbnails among its image resources would tell of it; the other resources, IPTC data
-// among them, stay as they were.
+// which the save writes, the thumbnails that extend its JFIF header and those among its image resources would tell of
+// it; the other resources, IPTC data among them, stay as they were.
 void DropWhatShowsTheOldPicture(TMarkerList& markers) {
-    while (const std::optional<size_t> index = markers.IndexOfType(kMarkerApp2, IsMpfBlock))
-        markers.DeleteMarker(*index);
+    DeleteEvery(markers, kMarkerApp2, IsMpfBlock);
+    DeleteEvery(markers, kMarkerApp0, IsJfxxBlock);
     constexpr uint16_t kThumbnails[] = {kThumbnailResource, kOldThumbnailResource};
     for (size_t i = 0; i < markers.Count();) {
         if (markers.GetType(i) != kMarkerApp13) {

@@ -104,6 +104,9 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
     };
     const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, Bytes(128)})};
     const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
+    // A thumbnail coded as JPEG, then one of 2 by 1 pixels from a palette.
+    const TMarkerList::Marker jfxx{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x10, 0xFF, 0xD8, 0xFF, 0xD9}})};
+    const TMarkerList::Marker paletted{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x11, 2, 1}, Bytes(768 + 2)})};
     const TMarkerList::Marker comment{kMarkerComment, BytesOf("after")};
     // A thumbnail that goes on from one segment into the next, and one that fits.
     for (const size_t room : {50, 1000})
@@ -111,7 +114,7 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
             SCOPED_TRACE(testing::Message() << c.Name << ", " << room << " bytes in a segment");
             TImageParams params;
             params.IptcInfo.ListChanged = false;
-            for (const TMarkerList::Marker& marker : {index, profile, index})
+            for (const TMarkerList::Marker& marker : {jfxx, index, profile, paletted, index})
                 params.JpegMarkerList.AddMarker(marker.Type, marker.Payload);
             for (const auto& [type, payload] : ResourceSegments(c.Before, room))
                 params.JpegMarkerList.AddMarker(type, payload);

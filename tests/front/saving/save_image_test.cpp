@@ -202,6 +202,8 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
         return Join({{0xFF, 0xE0, 0, static_cast<uint8_t>(payload.size() + 2)}, payload});
     };
     const TMarkerList::Marker video{kMarkerApp0, Join({BytesOf("AVI1"), Bytes(10, 1)})};
+    // The extension of the JFIF header: a thumbnail of 1 by 1 pixel.
+    const TMarkerList::Marker jfxx{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x13, 1, 1}, {0, 0, 0xFF}})};
     const TMarkerList::Marker exif{kMarkerApp1, MakeExifBlock({{TextTag(271, "Maker")}})};
     const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
     const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
@@ -217,7 +219,7 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
     const TMarkerList::Marker more{kMarkerApp13, Join({BytesOf(kPhotoshopHead), thumbnail, odd})};
     const TMarkerList::Marker kept{kMarkerApp13, Join({BytesOf(kPhotoshopHead), odd})};
     const Bytes made =
-        MakeJpeg(Gradient({16, 8}), {.Markers = {exif, index, resources({thumbnail, oldThumbnail}), more}});
+        MakeJpeg(Gradient({16, 8}), {.Markers = {jfxx, exif, index, resources({thumbnail, oldThumbnail}), more}});
     // Another APP0 segment ahead of the JFIF header.
     const Bytes file = Join({Slice(made, 0, 2), app0(video.Payload), Slice(made, 2)});
     const fs::path source = Folder.Write("source.jpg", file);
@@ -238,7 +240,7 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
     const fs::path turned = Folder.Write("turned.jpg", file);
     ASSERT_TRUE(MyJpegLosslessRotate(HostString(turned), 2));
     EXPECT_THAT(withoutExif(ReadFile(turned)),
-                ElementsAre(sourceJfif, video, index, resources({thumbnail, oldThumbnail}), more));
+                ElementsAre(sourceJfif, video, jfxx, index, resources({thumbnail, oldThumbnail}), more));
 }
 
 TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
