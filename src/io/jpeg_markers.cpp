@@ -73,9 +73,7 @@ void DropWhatShowsTheOldPicture(TMarkerList& markers) {
     }
 }
 
-// The old block goes even when the new one has no room, for it no longer tells the truth.
-void ReplaceApp1(TMarkerList& markers, bool (*isOld)(ByteView payload), ByteView block) {
-    if (const std::optional<size_t> old = markers.IndexOfType(kMarkerApp1, isOld)) markers.DeleteMarker(*old);
+void AddApp1(TMarkerList& markers, ByteView block) {
     if (FitsSegment(block)) markers.AddMarker(kMarkerApp1, block);
 }
 
@@ -86,8 +84,16 @@ void PrepareJpegMarkers(TImageParams& params) {
     PatchJpegResolutionResource(params);
     UpdateIptcMarker(params.IptcInfo, markers);
     DropWhatShowsTheOldPicture(markers);
-    if (params.ExifHasData) ReplaceApp1(markers, IsExifBlock, BuildExifBlock(params).value_or(Bytes()));
-    if (!params.XmpPacket.empty()) ReplaceApp1(markers, IsXmpBlock, BuildXmpBlock(params));
+    // An old block goes even when the new one has no room, for it no longer tells the truth.
+    if (params.ExifHasData) {
+        // Some writers add a second EXIF block, which is as much the old picture's as the first.
+        DeleteEvery(markers, kMarkerApp1, IsExifBlock);
+        AddApp1(markers, BuildExifBlock(params).value_or(Bytes()));
+    }
+    if (!params.XmpPacket.empty()) {
+        if (const std::optional<size_t> old = markers.IndexOfType(kMarkerApp1, IsXmpBlock)) markers.DeleteMarker(*old);
+        AddApp1(markers, BuildXmpBlock(params));
+    }
 }
 
 }  // namespace velk
