@@ -49,12 +49,19 @@ void UpdateIptcMarker(const TIptcList& iptc, TMarkerList& markers) {
     }
 }
 
+// An extension of the JFIF header, which holds nothing but a thumbnail.
+bool IsJfxxBlock(ByteView payload) { return BeforeNul(payload) == "JFXX"; }
+
+void DeleteEvery(TMarkerList& markers, uint8_t type, bool (*accepts)(ByteView payload)) {
+    while (const std::optional<size_t> index = markers.IndexOfType(type, accepts)) markers.DeleteMarker(*index);
+}
+
 // A save writes another picture than the one that the markers came with. That one's index of further pictures, none of
-// which the save writes, and the thumbnails among its image resources would tell of it; the other resources, IPTC data
-// among them, stay as they were.
+// which the save writes, the thumbnails that extend its JFIF header and those among its image resources would tell of
+// it; the other resources, IPTC data among them, stay as they were.
 void DropWhatShowsTheOldPicture(TMarkerList& markers) {
-    while (const std::optional<size_t> index = markers.IndexOfType(kMarkerApp2, IsMpfBlock))
-        markers.DeleteMarker(*index);
+    DeleteEvery(markers, kMarkerApp2, IsMpfBlock);
+    DeleteEvery(markers, kMarkerApp0, IsJfxxBlock);
     constexpr uint16_t kThumbnails[] = {kThumbnailResource, kOldThumbnailResource};
     for (size_t i = 0; i < markers.Count();) {
         if (markers.GetType(i) != kMarkerApp13) {
@@ -66,9 +73,7 @@ void DropWhatShowsTheOldPicture(TMarkerList& markers) {
     }
 }
 
-// The old block goes even when the new one has no room, for it no longer tells the truth.
-void ReplaceApp1(TMarkerList& markers, bool (*isOld)(ByteView payload), ByteView block) {
-    if (const std::optional<size_t> old = markers.IndexOfType(kMarkerApp1, isOld)) markers.DeleteMarker(*old);
+void AddApp1(TMarkerList& markers, ByteView block) {
     if (FitsSegment(block)) markers.AddMarker(kMarkerApp1, block);
 }
 
@@ -79,8 +84,16 @@ void PrepareJpegMarkers(TImageParams& params) {
     PatchJpegResolutionResource(params);
     UpdateIptcMarker(params.IptcInfo, markers);
     DropWhatShowsTheOldPicture(markers);
-    if (params.ExifHasData) ReplaceApp1(markers, IsExifBlock, BuildExifBlock(params).value_or(Bytes()));
-    if (!params.XmpPacket.empty()) ReplaceApp1(markers, IsXmpBlock, BuildXmpBlock(params));
+    // An old block goes even when the new one has no room, for it no longer tells the truth.
+    if (params.ExifHasData) {
+        // Some writers add a second EXIF block, which is as much the old picture's as the first.
+        DeleteEvery(markers, kMarkerApp1, IsExifBlock);
+        AddApp1(markers, BuildExifBlock(params).value_or(Bytes()));
+    }
+    if (!params.XmpPacket.empty()) {
+        if (const std::optional<size_t> old = markers.IndexOfType(kMarkerApp1, IsXmpBlock)) markers.DeleteMarker(*old);
+        AddApp1(markers, BuildXmpBlock(params));
+    }
 }
 
 }  // namespace velk

@@ -104,6 +104,9 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
     };
     const TMarkerList::Marker profile{kMarkerApp2, Join({BytesOf("ICC_PROFILE"), {0, 1, 1}, Bytes(128)})};
     const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
+    // A thumbnail coded as JPEG, then one of 2 by 1 pixels from a palette.
+    const TMarkerList::Marker jfxx{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x10, 0xFF, 0xD8, 0xFF, 0xD9}})};
+    const TMarkerList::Marker paletted{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x11, 2, 1}, Bytes(768 + 2)})};
     const TMarkerList::Marker comment{kMarkerComment, BytesOf("after")};
     // A thumbnail that goes on from one segment into the next, and one that fits.
     for (const size_t room : {50, 1000})
@@ -111,7 +114,7 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
             SCOPED_TRACE(testing::Message() << c.Name << ", " << room << " bytes in a segment");
             TImageParams params;
             params.IptcInfo.ListChanged = false;
-            for (const TMarkerList::Marker& marker : {index, profile, index})
+            for (const TMarkerList::Marker& marker : {jfxx, index, profile, paletted, index})
                 params.JpegMarkerList.AddMarker(marker.Type, marker.Payload);
             for (const auto& [type, payload] : ResourceSegments(c.Before, room))
                 params.JpegMarkerList.AddMarker(type, payload);
@@ -123,6 +126,62 @@ TEST(JpegMarkers, LeavesOutTheIndexOfFurtherPicturesAndTheResourceThumbnails) {
             wanted.push_back(comment);
             EXPECT_TRUE(std::ranges::equal(params.JpegMarkerList, wanted));
         }
+}
+
+TEST(JpegMarkers, DropsAThumbnailFromTheSegmentThatHoldsIt) {
+    const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
+    const Bytes digest = ImageResource(0x0425, Bytes(16, 7));
+    const Bytes odd = ImageResource(0x0428, Bytes(3, 1));
+    const Bytes unpadded = CutTo(odd.size() - 1, odd);
+    const Bytes thumbnail = ImageResource(kThumbnailResource, Bytes(300, 't'));
+    const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, Bytes(41, 'o'));
+    const Bytes resolution = Resolution({0, 0, 0, 0, 0, 16}, Bytes(16));
+    using Segments = std::vector<std::vector<Bytes>>;
+    const struct {
+        const char* Name;
+        Segments Before, After;
+    } cases[] = {
+        {"among other resources",
+         {{iptc, thumbnail, digest}, {odd, oldThumbnail, resolution}},
+         {{iptc, digest}, {odd, Resolution({0, 0, 0, 0, 0, 16}, kPatched)}}},
+        {"alone in a segment", {{thumbnail, oldThumbnail}, {iptc}}, {{iptc}}},
+        {"after a segment that ends without its pad byte",
+         {{iptc, unpadded}, {thumbnail, digest}},
+         {{iptc, unpadded}, {digest}}},
+        {"before a last segment that is cut short",
+         {{iptc, thumbnail}, {digest, CutTo(100, thumbnail)}},
+         {{iptc}, {digest, CutTo(100, thumbnail)}}},
+        // A resource's pad byte opens the next segment: the block is laid out again.
+        {"in a block whose resources run across", {{unpadded}, {{0}, thumbnail, iptc}}, {{unpadded}, {{0}, iptc}}},
+    };
+    const TMarkerList::Marker between{kMarkerComment, BytesOf("between")};
+    const auto markersOf = [](const Segments& segments) {
+        std::vector<TMarkerList::Marker> markers;
+        for (const std::vector<Bytes>& resources : segments) {
+            Bytes payload = BytesOf(kPhotoshopHead);
+            for (const Bytes& resource : resources) payload.insert(payload.end(), resource.begin(), resource.end());
+            markers.push_back({kMarkerApp13, payload});
+        }
+        return markers;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageParams params;
+        params.SetDpiX(300);
+        params.SetDpiY(96);
+        params.IptcInfo.ListChanged = false;
+        // Another block follows, parted from this one by another marker.
+        std::vector<TMarkerList::Marker> before = markersOf(c.Before);
+        before.push_back(between);
+        before.push_back(markersOf({{thumbnail, digest}}).front());
+        for (const auto& [type, payload] : before) params.JpegMarkerList.AddMarker(type, payload);
+        PrepareJpegMarkers(params);
+
+        std::vector<TMarkerList::Marker> wanted = markersOf(c.After);
+        wanted.push_back(between);
+        wanted.push_back(markersOf({{digest}}).front());
+        EXPECT_EQ(std::vector(params.JpegMarkerList.begin(), params.JpegMarkerList.end()), wanted);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,34 @@ std::optional<ResourceExtent> ResourceAt(ByteView bytes) {
     }
 }
 
+void Append(Bytes& bytes, ByteView more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+
+// Hands over each whole resource from the start in turn, and gives what follows the last.
+ByteView WalkResources(ByteView bytes, std::invocable<uint16_t, ByteView> auto take) {
+    while (const std::optional<ResourceExtent> resource = ResourceAt(bytes)) {
+        take(resource->Id, bytes.first(resource->Size));
+        bytes = bytes.subspan(resource->Size);
+    }
+    return bytes;
+}
+
+// Appends the bytes but for the whole resources with those ids.
+void KeepAllBut(std::span<const uint16_t> ids, ByteView bytes, Bytes& kept) {
+    Append(kept, WalkResources(bytes, [&](uint16_t id, ByteView resource) {
+               if (std::ranges::find(ids, id) == ids.end()) Append(kept, resource);
+           }));
+}
+
+// Whether a resource goes on from one segment into the next, as it does unless every segment but the last ends in a
+// whole resource and every one but the first starts with another. A resource whose pad byte a writer left out at the
+// end of a segment is whole, but a pad byte at the start of the next segment belongs to one that runs across.
+bool RunsAcross(std::span<const ByteView> parts) {
+    const auto isWhole = [](ByteView part) { return WalkResources(part, [](uint16_t, ByteView) {}).empty(); };
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (!isWhole(parts[i - 1]) || !(parts[i].empty() || StartsWith(parts[i], kResourceSignature))) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<PhotoshopResource> FindPhotoshopResource(ByteView block, uint16_t id) {
@@ -52,42 +80,69 @@ std::optional<PhotoshopResource> FindPhotoshopResource(ByteView block, uint16_t 
 }
 
 PhotoshopBlock::PhotoshopBlock(const TMarkerList& markers, size_t first)
-    : first_(first), data_(ToBytes(markers.GetData(first))) {
-    if (!IsResourceSegment(markers, first)) return;
-    for (; first_ + count_ < markers.Count() && IsResourceSegment(markers, first_ + count_); ++count_) {
-        const ByteView rest = markers.GetData(first_ + count_).subspan(kPhotoshopHead.size());
-        data_.insert(data_.end(), rest.begin(), rest.end());
+    : first_(first),
+      headSize_(IsResourceSegment(markers, first) ? kPhotoshopHead.size() : 0),
+      data_(ToBytes(markers.GetData(first))) {
+    parts_.emplace_back(data_.size() - headSize_);
+    if (headSize_ == 0) return;
+    for (size_t i = first + 1; i < markers.Count() && IsResourceSegment(markers, i); ++i) {
+        const ByteView part = markers.GetData(i).subspan(kPhotoshopHead.size());
+        Append(data_, part);
+        parts_.emplace_back(part.size());
     }
 }
 
-bool PhotoshopBlock::RemoveResources(std::span<const uint16_t> ids) {
-    if (!StartsWith(data_, kPhotoshopHead)) return false;
-    Bytes kept = ToBytes(AsBytes(kPhotoshopHead));
-    ByteView rest = ByteView(data_).subspan(kPhotoshopHead.size());
-    while (const std::optional<ResourceExtent> resource = ResourceAt(rest)) {
-        const ByteView bytes = rest.first(resource->Size);
-        if (std::ranges::find(ids, resource->Id) == ids.end()) kept.insert(kept.end(), bytes.begin(), bytes.end());
-        rest = rest.subspan(bytes.size());
+std::vector<ByteView> PhotoshopBlock::Parts() const {
+    std::vector<ByteView> parts;
+    ByteView rest = ByteView(data_).subspan(headSize_);
+    for (const std::optional<size_t>& part : parts_) {
+        parts.push_back(rest.first(part.value_or(0)));
+        rest = rest.subspan(parts.back().size());
     }
-    kept.insert(kept.end(), rest.begin(), rest.end());
+    return parts;
+}
+
+bool PhotoshopBlock::RemoveResources(std::span<const uint16_t> ids) {
+    if (headSize_ == 0) return false;
+    const std::vector<ByteView> parts = Parts();
+    Bytes kept = ToBytes(AsBytes(kPhotoshopHead));
+    std::vector<std::optional<size_t>> sizes;
+    if (RunsAcross(parts)) {
+        KeepAllBut(ids, ByteView(data_).subspan(headSize_), kept);
+        size_t left = kept.size() - headSize_;
+        for (const std::optional<size_t>& part : parts_) {
+            const size_t size = std::min(left, part.value_or(0));
+            sizes.push_back(left == 0 ? std::nullopt : std::optional(size));
+            left -= size;
+        }
+    } else {
+        for (const ByteView part : parts) {
+            const size_t start = kept.size();
+            KeepAllBut(ids, part, kept);
+            const size_t size = kept.size() - start;
+            sizes.push_back(size == 0 && !part.empty() ? std::nullopt : std::optional(size));
+        }
+    }
     if (kept.size() == data_.size()) return false;
     data_ = std::move(kept);
+    parts_ = std::move(sizes);
     return true;
 }
 
 size_t PhotoshopBlock::StoreIn(TMarkerList& markers) const {
-    ByteView rest = AsText(data_) == kPhotoshopHead ? ByteView() : ByteView(data_);
-    size_t used = 0;
-    for (; used < count_ && !rest.empty(); ++used) {
-        // The head of the first segment is part of the data, and each further one starts with it again.
-        Bytes payload = used == 0 ? Bytes() : ToBytes(AsBytes(kPhotoshopHead));
-        const ByteView part = rest.first(std::min(rest.size(), markers.GetLength(first_ + used) - payload.size()));
-        payload.insert(payload.end(), part.begin(), part.end());
-        markers.SetMarker(first_ + used, kMarkerApp13, payload);
-        rest = rest.subspan(part.size());
+    const std::vector<ByteView> parts = Parts();
+    size_t index = first_;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts_[i]) {
+            markers.DeleteMarker(index);
+            continue;
+        }
+        // Each segment of the block starts with the head, and a segment without it is all data.
+        Bytes payload = ToBytes(ByteView(data_).first(headSize_));
+        Append(payload, parts[i]);
+        markers.SetMarker(index++, kMarkerApp13, payload);
     }
-    for (size_t left = count_ - used; left != 0; --left) markers.DeleteMarker(first_ + used);
-    return used;
+    return index - first_;
 }
 
 }  // namespace velk

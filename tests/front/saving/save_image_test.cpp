@@ -17,7 +17,10 @@ namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::_;
+using testing::AnyOf;
 using testing::ElementsAre;
+using testing::Not;
 
 constexpr const char* kWritable[] = {"a.jpg", "a.png", "a.tif", "a.gif", "a.bmp", "a.pcx",
                                      "a.dcx", "a.tga", "a.ppm", "a.wmf", "a.emf"};
@@ -197,12 +200,16 @@ TEST_F(Saving, KeepsEveryIptcDatasetOfABlockThatFillsTwoSegments) {
     }
 }
 
-TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) {
+TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderAndOneExifBlockOfItsOwn) {
     const auto app0 = [](const Bytes& payload) {
         return Join({{0xFF, 0xE0, 0, static_cast<uint8_t>(payload.size() + 2)}, payload});
     };
     const TMarkerList::Marker video{kMarkerApp0, Join({BytesOf("AVI1"), Bytes(10, 1)})};
+    // The extension of the JFIF header: a thumbnail of 1 by 1 pixel.
+    const TMarkerList::Marker jfxx{kMarkerApp0, Join({BytesOf("JFXX"), {0, 0x13, 1, 1}, {0, 0, 0xFF}})};
     const TMarkerList::Marker exif{kMarkerApp1, MakeExifBlock({{TextTag(271, "Maker")}})};
+    // As some writers add one.
+    const TMarkerList::Marker secondExif{kMarkerApp1, MakeExifBlock({{TextTag(271, "Other")}})};
     const TMarkerList::Marker index{kMarkerApp2, Join({BytesOf("MPF"), {0}, BytesOf("II*"), Bytes(40)})};
     const Bytes iptc = ImageResource(kIptcResource, Bytes{0x1C, 2, 5, 0, 3, 'T', 'o', 'p'});
     const Bytes digest = ImageResource(0x0425, Bytes(16, 7));
@@ -212,28 +219,39 @@ TEST_F(Saving, LeavesOutWhatShowsTheSourcesPictureAndWritesOneJfifHeaderItsOwn) 
     };
     const Bytes thumbnail = ImageResource(kThumbnailResource, MakeJpeg(Solid({8, 8}, kBlack)));
     const Bytes oldThumbnail = ImageResource(kOldThumbnailResource, MakeJpeg(Solid({8, 8}, kWhite)));
-    const Bytes made = MakeJpeg(Gradient({16, 8}), {.Markers = {exif, index, resources({thumbnail, oldThumbnail})}});
+    // A second segment of whole resources, which keeps the rest of its own.
+    const Bytes odd = ImageResource(0x0428, Bytes(3, 1));
+    const TMarkerList::Marker more{kMarkerApp13, Join({BytesOf(kPhotoshopHead), thumbnail, odd})};
+    const TMarkerList::Marker kept{kMarkerApp13, Join({BytesOf(kPhotoshopHead), odd})};
+    const Bytes made = MakeJpeg(
+        Gradient({16, 8}), {.Markers = {jfxx, exif, secondExif, index, resources({thumbnail, oldThumbnail}), more}});
     // Another APP0 segment ahead of the JFIF header.
     const Bytes file = Join({Slice(made, 0, 2), app0(video.Payload), Slice(made, 2)});
     const fs::path source = Folder.Write("source.jpg", file);
     const TMarkerList::Marker sourceJfif = MarkersOf(file).at(1);
     ASSERT_TRUE(IsJfifHeader(sourceJfif.Payload));
-    const auto withoutExif = [](const Bytes& jpeg) {
+    const auto segments = [](const Bytes& jpeg, bool areExif) {
         std::vector<TMarkerList::Marker> markers = MarkersOf(jpeg);
-        std::erase_if(markers, [](const TMarkerList::Marker& marker) { return IsExifBlock(marker.Payload); });
+        std::erase_if(markers,
+                      [&](const TMarkerList::Marker& marker) { return IsExifBlock(marker.Payload) != areExif; });
         return markers;
     };
+    const auto withoutExif = [&](const Bytes& jpeg) { return segments(jpeg, false); };
+    const auto exifOf = [&](const Bytes& jpeg) { return segments(jpeg, true); };
 
     ASSERT_TRUE(Save("a.jpg", Gradient({16, 8}), {.Source = source}));
     // Version 1.01, 96 dots per inch, no thumbnail.
     const TMarkerList::Marker savedJfif{kMarkerApp0, Join({BytesOf("JFIF"), {0, 1, 1, 1, 0, 96, 0, 96, 0, 0}})};
-    EXPECT_THAT(withoutExif(ReadFile(Folder / "a.jpg")), ElementsAre(savedJfif, video, resources({{}, {}})));
+    EXPECT_THAT(withoutExif(ReadFile(Folder / "a.jpg")), ElementsAre(savedJfif, video, resources({{}, {}}), kept));
+    EXPECT_THAT(exifOf(ReadFile(Folder / "a.jpg")), ElementsAre(Not(AnyOf(exif, secondExif))));
+    EXPECT_EQ(ParamsOf("a.jpg").ExifMake, "Maker");
 
     // A rotation carries every segment as it was, with the JFIF header first.
     const fs::path turned = Folder.Write("turned.jpg", file);
     ASSERT_TRUE(MyJpegLosslessRotate(HostString(turned), 2));
     EXPECT_THAT(withoutExif(ReadFile(turned)),
-                ElementsAre(sourceJfif, video, index, resources({thumbnail, oldThumbnail})));
+                ElementsAre(sourceJfif, video, jfxx, index, resources({thumbnail, oldThumbnail}), more));
+    EXPECT_THAT(exifOf(ReadFile(turned)), ElementsAre(_, secondExif));
 }
 
 TEST_F(Saving, AJpegHasTheQualityAskedForFullColourAnd96Dpi) {
