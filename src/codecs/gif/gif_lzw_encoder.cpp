@@ -1,4 +1,5 @@
 #include <array>
+#include <concepts>
 #include <optional>
 
 #include "codecs/gif/gif_format.h"
@@ -48,38 +49,142 @@ private:
     unsigned bitCount_ = 0;
 };
 
+// A string's last pixel above the code of the rest of it.
+constexpr uint32_t KeyOf(unsigned prefix, unsigned pixel) { return pixel << kWidestCode | prefix; }
+
 // The open hash table of compress(1). Its probing also stops at a key of 0, which then loses its entry; the codes that
 // are written depend on that.
-class StringTable {
+class HashedStrings {
 public:
-    static constexpr int32_t KeyOf(int prefix, int pixel) { return pixel << kWidestCode | prefix; }
+    static constexpr int kSize = 5003;
 
     void Clear() { keys_.fill(kEmpty); }
 
+    static constexpr int FirstSlotOf(uint32_t key) {
+        return static_cast<int>((key >> kWidestCode) << kHashShift ^ (key & (kCodeCount - 1)));
+    }
+
     // Where the string is, or where it is to go.
-    int SlotOf(int prefix, int pixel) const {
-        const int32_t key = KeyOf(prefix, pixel);
-        int slot = pixel << kHashShift ^ prefix;
-        if (keys_[slot] == key || keys_[slot] == kEmpty) return slot;
+    int SlotOf(uint32_t key) const {
+        const auto wanted = static_cast<int32_t>(key);
+        int slot = FirstSlotOf(key);
+        if (keys_[slot] == wanted || keys_[slot] == kEmpty) return slot;
         const int step = slot == 0 ? 1 : kSize - slot;
         do {
             slot += slot < step ? kSize - step : -step;
-        } while (keys_[slot] != key && keys_[slot] > 0);
+        } while (keys_[slot] != wanted && keys_[slot] > 0);
         return slot;
     }
 
-    bool Holds(int slot, int32_t key) const { return keys_[slot] == key; }
-    int CodeAt(int slot) const { return codes_[slot]; }
-    void Add(int slot, int32_t key, unsigned code) {
-        keys_[slot] = key;
+    std::optional<unsigned> CodeAt(int slot, uint32_t key) const {
+        return keys_[slot] == static_cast<int32_t>(key) ? std::optional<unsigned>(codes_[slot]) : std::nullopt;
+    }
+    void Add(int slot, uint32_t key, unsigned code) {
+        keys_[slot] = static_cast<int32_t>(key);
         codes_[slot] = static_cast<uint16_t>(code);
     }
 
 private:
-    static constexpr int kSize = 5003, kHashShift = 4, kEmpty = -1;
+    static constexpr int kHashShift = 4, kEmpty = -1;
 
     std::array<int32_t, kSize> keys_{};
     std::array<uint16_t, kSize> codes_{};
+};
+
+// Open addressing in a table so sparse that a search seldom looks at a second slot.
+class SparseStrings {
+public:
+    SparseStrings() { filled_.reserve(kCodeCount); }
+
+    // The string's slot, or the empty one where it is to go.
+    uint32_t SlotOf(uint32_t key) const {
+        uint32_t slot = key * kScatter >> (32 - kSlotBits);
+        while (entries_[slot] != kEmpty && entries_[slot] % kKeyLimit != key) slot = (slot + 1) % kSlotCount;
+        return slot;
+    }
+
+    std::optional<unsigned> CodeAt(uint32_t slot) const {
+        return entries_[slot] == kEmpty ? std::nullopt : std::optional<unsigned>(entries_[slot] / kKeyLimit);
+    }
+    void Add(uint32_t slot, uint32_t key, unsigned code) {
+        entries_[slot] = code * kKeyLimit + key;
+        filled_.push_back(slot);
+    }
+
+    // In the order in which they were added.
+    void ForEach(std::invocable<uint32_t, unsigned> auto visit) const {
+        for (const uint32_t slot : filled_) visit(entries_[slot] % kKeyLimit, entries_[slot] / kKeyLimit);
+    }
+
+    void Clear() {
+        for (const uint32_t slot : filled_) entries_[slot] = kEmpty;
+        filled_.clear();
+    }
+
+private:
+    static constexpr unsigned kSlotBits = 16, kSlotCount = 1u << kSlotBits;
+    static constexpr uint32_t kKeyLimit = kCodeCount << 8, kScatter = 0x9E3779B1;
+    // No string has the code 0, which is a pixel.
+    static constexpr uint32_t kEmpty = 0;
+
+    std::vector<uint32_t> entries_ = std::vector<uint32_t>(kSlotCount, kEmpty);
+    std::vector<uint32_t> filled_;
+};
+
+// The strings that have codes, found as compress(1)'s table finds them, but mostly faster.
+//
+// Only a search whose probing comes to the slot of the key of 0 (the string of two pixels 0) can tell that table from
+// a plain dictionary. Probing from slot h visits 2h, 3h and on modulo the prime size, and from slot 0 the slots below
+// it, so it never comes to slot 0. While the key of 0 is missing or in slot 0, which it takes unless another string
+// that starts there came first, the table finds what any dictionary would, and a sparse one finds it sooner. When the
+// key of 0 has to go elsewhere, the hash table itself, built again from the strings in the order in which they came,
+// takes over until the next clear.
+class StringTable {
+public:
+    struct Search {
+        uint32_t Key;
+        std::optional<unsigned> Code;
+        uint32_t Slot;  // Where the string is to go, when it has no code.
+    };
+
+    Search Find(unsigned prefix, unsigned pixel) const {
+        const uint32_t key = KeyOf(prefix, pixel);
+        if (hashed_) {
+            const int slot = hashed_->SlotOf(key);
+            return {key, hashed_->CodeAt(slot, key), static_cast<uint32_t>(slot)};
+        }
+        const uint32_t slot = sparse_.SlotOf(key);
+        return {key, sparse_.CodeAt(slot), slot};
+    }
+
+    void Add(const Search& search, unsigned code) {
+        if (hashed_) return hashed_->Add(static_cast<int>(search.Slot), search.Key, code);
+        if (HashedStrings::FirstSlotOf(search.Key) == 0) {
+            const bool displacesZero = search.Key == 0 && slotZeroTaken_;
+            slotZeroTaken_ = true;
+            if (displacesZero) {
+                UseHashedStrings();
+                return hashed_->Add(hashed_->SlotOf(search.Key), search.Key, code);
+            }
+        }
+        sparse_.Add(search.Slot, search.Key, code);
+    }
+
+    void Clear() {
+        sparse_.Clear();
+        hashed_.reset();
+        slotZeroTaken_ = false;
+    }
+
+private:
+    void UseHashedStrings() {
+        hashed_.emplace().Clear();
+        sparse_.ForEach([&](uint32_t key, unsigned code) { hashed_->Add(hashed_->SlotOf(key), key, code); });
+    }
+
+    SparseStrings sparse_;
+    std::optional<HashedStrings> hashed_;
+    bool slotZeroTaken_ = false;
 };
 
 class Encoder {
@@ -90,15 +195,14 @@ public:
         if (pixels.empty()) return;
         int prefix = prefix_.value_or(pixels[0]);
         for (const int pixel : pixels.subspan(prefix_ ? 0 : 1)) {
-            const int slot = table_.SlotOf(prefix, pixel);
-            const int32_t key = StringTable::KeyOf(prefix, pixel);
-            if (table_.Holds(slot, key)) {
-                prefix = table_.CodeAt(slot);
+            const StringTable::Search search = table_.Find(prefix, pixel);
+            if (search.Code) {
+                prefix = static_cast<int>(*search.Code);
                 continue;
             }
             Put(std::exchange(prefix, pixel));
             if (nextCode_ < kCodeCount) {
-                table_.Add(slot, key, nextCode_++);
+                table_.Add(search, nextCode_++);
             } else {
                 Clear();
             }
