@@ -150,8 +150,9 @@ VELK_VECTORIZED int NeuQuant::FindNearest(Bgr color, int start) const {
         const int offset = 2 * (i - start), turn = std::max(offset, -offset - 1);
         best = std::min(best, distance(i) << kTurnBits | turn);
     }
-    const int firstTurn = best & ((1 << kTurnBits) - 1);
-    return firstTurn % 2 == 0 ? start + firstTurn / 2 : start - 1 - firstTurn / 2;
+    // Even turns lie after the start and odd ones before it. Which it is, is a toss-up that a branch would often miss.
+    const int firstTurn = best & ((1 << kTurnBits) - 1), isBefore = firstTurn & 1;
+    return start + ((firstTurn >> 1) ^ -isBefore);
 }
 
 NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
