@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <numeric>
+#include <span>
 
 #include "platform/base/numbers.h"
 #include "platform/base/vectorized.h"
@@ -27,11 +28,15 @@ struct Network {
         Frequency.fill(kWholeFrequency / size);
     }
 
-    template <int Divisor>
-    void Move(int neuron, Sample target, int factor) {
-        B[neuron] -= (B[neuron] - target.B) * factor / Divisor;
-        G[neuron] -= (G[neuron] - target.G) * factor / Divisor;
-        R[neuron] -= (R[neuron] - target.R) * factor / Divisor;
+    // Each neuron from the first on moves toward the target by its pull in 2^18ths.
+    VELK_VECTORIZED void Move(int first, std::span<const int> pulls, Sample target) {
+        constexpr int kWholePull = kFullAlpha * kFullFalloff;
+        for (size_t k = 0; k < pulls.size(); ++k) {
+            const size_t neuron = first + k;
+            B[neuron] -= (B[neuron] - target.B) * pulls[k] / kWholePull;
+            G[neuron] -= (G[neuron] - target.G) * pulls[k] / kWholePull;
+            R[neuron] -= (R[neuron] - target.R) * pulls[k] / kWholePull;
+        }
     }
 
     Bgr ColorOf(int neuron) const {
@@ -75,22 +80,27 @@ public:
         Spread();
     }
 
+    // One run of neurons, so that they all move at once.
     void Apply(Network& net, int winner, Sample sample) const {
-        net.Move<kFullAlpha>(winner, sample, alpha_);
-        for (int k = 1; k < reach_; ++k)
-            for (const int neuron : {winner + k, winner - k})
-                if (neuron >= 0 && neuron < net.Size) net.Move<kFullAlpha * kFullFalloff>(neuron, sample, power_[k]);
+        const int first = std::max(winner - reach_ + 1, 0), end = std::min(winner + reach_, net.Size);
+        net.Move(first, std::span(pulls_).subspan(kMostReach + first - winner, end - first), sample);
     }
 
 private:
+    static constexpr int kMostReach = kMostNeurons / 8;
+
+    // The winner moves by alpha in 1024ths, which is the same as alpha times 256 in 2^18ths, and its neighbours less
+    // the farther they are.
     void Spread() {
-        reach_ = radius_ >> kRadiusShift;
+        reach_ = std::max(radius_ >> kRadiusShift, 1);
         const int square = reach_ * reach_;
-        for (int k = 1; k < reach_; ++k) power_[k] = alpha_ * ((square - k * k) * kFullFalloff / square);
+        for (int k = 0; k < reach_; ++k)
+            pulls_[kMostReach + k] = pulls_[kMostReach - k] = alpha_ * ((square - k * k) * kFullFalloff / square);
     }
 
-    int alpha_ = kFullAlpha, alphaDecrement_, radius_, reach_ = 0;
-    std::array<int, kMostNeurons / 8> power_{};
+    int alpha_ = kFullAlpha, alphaDecrement_, radius_, reach_ = 1;
+    // By the neighbour's place relative to the winner, which is in the middle.
+    std::array<int, 2 * kMostReach + 1> pulls_{};
 };
 
 int SampleFactor(int64_t pixels, int quality) {
