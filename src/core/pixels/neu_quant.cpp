@@ -137,12 +137,26 @@ int16_t Apart(int16_t a, int16_t b) { return std::max<int16_t>(a - b, b - a); }
 // Entries are measured in whole blocks, so that vector code needs no loop for a remainder.
 constexpr int kBlock = 16;
 
+// The walk of the search visits the sorted entries start, start - 1, start + 1, start - 2 and so on: these are its
+// turns 0, 1, 2, 3... Below the distance, a turn makes the least of such keys the first of the nearest entries met.
+constexpr int kTurnBits = 9;
+
+constexpr int TurnOf(int position, int start) {
+    const int offset = 2 * (position - start);
+    return std::max(offset, -offset - 1);
+}
+
+// Even turns lie after the start and odd ones before it. Which it is, is a toss-up that a branch would often miss.
+constexpr int PositionOfKey(int key, int start) {
+    const int turn = key & ((1 << kTurnBits) - 1), isBefore = turn & 1;
+    return start + ((turn >> 1) ^ -isBefore);
+}
+
 }  // namespace
 
-// Of the nearest entries, the one that is met first by a walk in both directions: start, start - 1, start + 1 and so
-// on. Measuring many of them at once is several times faster than the walk. No entry is nearer than its green alone
-// makes it, and the entries are sorted by green, so only those whose green is within the distance of the block at the
-// start can be the nearest: a short run of them.
+// Of the nearest entries, the one that is met first by the walk. Measuring many of them at once is several times
+// faster than the walk. No entry is nearer than its green alone makes it, and the entries are sorted by green, so only
+// those whose green is within the distance of the block at the start can be the nearest: a short run of them.
 VELK_VECTORIZED int NeuQuant::FindNearest(Bgr color, int start) const {
     const auto distance = [&](int i) {
         return Apart(sorted_.B[i], color.B) + Apart(sorted_.G[i], color.G) + Apart(sorted_.R[i], color.R);
@@ -153,16 +167,61 @@ VELK_VECTORIZED int NeuQuant::FindNearest(Bgr color, int start) const {
     const int first = firstOfGreen_[std::max(color.G - reach, 0)] / kBlock * kBlock;
     const int end = (firstOfGreen_[std::min(color.G + reach + 1, 256)] + kBlock - 1) / kBlock * kBlock;
 
-    // The distance above the place in the walk, so that the least of these is the answer.
-    constexpr int kTurnBits = 9;
     int best = INT32_MAX;
-    for (int i = first; i < end; ++i) {
-        const int offset = 2 * (i - start), turn = std::max(offset, -offset - 1);
-        best = std::min(best, distance(i) << kTurnBits | turn);
+    for (int i = first; i < end; ++i) best = std::min(best, distance(i) << kTurnBits | TurnOf(i, start));
+    return PositionOfKey(best, start);
+}
+
+// FindNearest for every colour of the cube at once. Some entry reaches all colours of the cube within a distance D, so
+// the nearest entries of each of them come within D of the cube: only those few are measured.
+VELK_VECTORIZED void NeuQuant::AnswerCube(Bgr first, CubeAnswers& answers) const {
+    // Twice the distance from the cube's middle, m, keeps all whole. Along one channel the cube's nearest colour lies
+    // max(m - side + 1, 0) / 2 away, and its farthest (m + side - 1) / 2.
+    constexpr int16_t kOverhang = kCubeSide - 1, kCorners = 3 * kOverhang;
+    const auto middle = [](uint8_t level) { return static_cast<int16_t>(2 * level + kOverhang); };
+    const int16_t middleB = middle(first.B), middleG = middle(first.G), middleR = middle(first.R);
+    std::array<int16_t, kMostEntries> twiceNearest;
+    int16_t twiceReach = INT16_MAX;  // Twice D.
+    for (size_t i = 0; i < indexes_.size(); ++i) {
+        const int16_t b = Apart(2 * sorted_.B[i], middleB), g = Apart(2 * sorted_.G[i], middleG),
+                      r = Apart(2 * sorted_.R[i], middleR);
+        twiceNearest[i] = std::max(b, kOverhang) + std::max(g, kOverhang) + std::max(r, kOverhang) - kCorners;
+        twiceReach = std::min<int16_t>(twiceReach, b + g + r + kCorners);
     }
-    // Even turns lie after the start and odd ones before it. Which it is, is a toss-up that a branch would often miss.
-    const int firstTurn = best & ((1 << kTurnBits) - 1), isBefore = firstTurn & 1;
-    return start + ((firstTurn >> 1) ^ -isBefore);
+    // As in FindNearest, the entries whose green alone lies farther are not looked at.
+    const int reach = twiceReach / 2;
+    const int firstEntry = firstOfGreen_[std::max(first.G - reach, 0)],
+              endEntry = firstOfGreen_[std::min(first.G + kCubeSide + reach, 256)];
+
+    std::array<int, kCubeColors> blues, greens, reds, starts, best;
+    for (int k = 0; k < kCubeColors; ++k) {
+        blues[k] = first.B + k % kCubeSide;
+        greens[k] = first.G + k / kCubeSide % kCubeSide;
+        reds[k] = first.R + k / (kCubeSide * kCubeSide);
+        starts[k] = searchStart_[greens[k]];
+        best[k] = INT32_MAX;
+    }
+    for (int i = firstEntry; i < endEntry; ++i) {
+        if (twiceNearest[i] > twiceReach) continue;
+        const int blue = sorted_.B[i], green = sorted_.G[i], red = sorted_.R[i];
+        for (int k = 0; k < kCubeColors; ++k) {
+            const int distance = std::abs(blue - blues[k]) + std::abs(green - greens[k]) + std::abs(red - reds[k]);
+            best[k] = std::min(best[k], distance << kTurnBits | TurnOf(i, starts[k]));
+        }
+    }
+    for (int k = 0; k < kCubeColors; ++k) answers[k] = indexes_[PositionOfKey(best[k], starts[k])];
+}
+
+// Null when the cube has not been answered and there is no room for it.
+const NeuQuant::CubeAnswers* NeuQuant::AnswersOf(Bgr color) const {
+    uint16_t& cube = cubeOf_[CubeOf(color)];
+    if (cube == 0) {
+        if (cubes_.size() > kMostCubes) return nullptr;
+        cube = static_cast<uint16_t>(cubes_.size());
+        constexpr uint8_t kFirstMask = 0x100 - kCubeSide;
+        AnswerCube(MakeRGB(color.R & kFirstMask, color.G & kFirstMask, color.B & kFirstMask), cubes_.emplace_back());
+    }
+    return &cubes_[cube];
 }
 
 NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
@@ -202,6 +261,14 @@ void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
     }
 }
 
-int NeuQuant::NeuQuantIndex(Bgr color) const { return indexes_[FindNearest(color, searchStart_[color.G])]; }
+int NeuQuant::NeuQuantIndex(Bgr color) const {
+    const CubeAnswers* answers = AnswersOf(color);
+    return answers != nullptr ? (*answers)[PlaceInCube(color)] : indexes_[FindNearest(color, searchStart_[color.G])];
+}
+
+void NeuQuant::IndexRow(std::span<const Bgr> row, ByteSpan indexes) const {
+    const size_t count = std::min(row.size(), indexes.size());
+    for (size_t x = 0; x < count; ++x) indexes[x] = static_cast<uint8_t>(NeuQuantIndex(row[x]));
+}
 
 }  // namespace velk

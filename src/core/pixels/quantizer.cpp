@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kLevels = 256;
 constexpr int kMethodBoxSplit = 1, kFewestNeurons = 128;
-constexpr unsigned kFewestSlotBits = 12, kMostSlotBits = 20;
+// The remembered answers are those of listed colours, of which there are at most 256.
+constexpr unsigned kSlotBits = 12;
 
 constexpr bool UsesBoxSplit(int colorCount) {
     return QuantizerMethod < 0 ? colorCount < kFewestNeurons : QuantizerMethod == kMethodBoxSplit;
@@ -20,9 +21,8 @@ size_t SlotOf(uint32_t packedColor, size_t slotCount) {
     return uint64_t{packedColor * kGoldenRatio} * slotCount >> 32;
 }
 
-std::vector<uint32_t> NoAnswers(uint64_t expectedColors) {
-    std::vector<uint32_t> answers(
-        1u << std::clamp<unsigned>(std::bit_width(expectedColors), kFewestSlotBits, kMostSlotBits));
+std::vector<uint32_t> NoAnswers() {
+    std::vector<uint32_t> answers(1u << kSlotBits);
     // A zero reads as an answer for black, but only in the slot where black is looked for.
     answers[SlotOf(0, answers.size())] = UINT32_MAX;
     return answers;
@@ -53,7 +53,6 @@ TQuantizer::TQuantizer(const TImageContainer& image, std::span<Bgr> palette, int
     if (colorCount < 1 || colorCount > std::min<ptrdiff_t>(kLevels, std::ssize(palette)))
         throw ERangeError("no palette of that size");
     palette = palette.first(colorCount);
-    uint64_t expectedColors = 0;
 
     if (image.GetPixelFormat() == px8Palette) {
         const auto own = std::span(image.GetPalette()).first(image.GetPaletteCount());
@@ -64,30 +63,30 @@ TQuantizer::TQuantizer(const TImageContainer& image, std::span<Bgr> palette, int
     } else if (std::optional<std::vector<Bgr>> exact = BuildExactPalette(image, palette)) {
         methodState_ = ListedColors{std::move(*exact), -1};
     } else if (image.GetPixelFormat() == pxRGB24) {
-        expectedColors = uint64_t{1} * image.GetWidth() * image.GetHeight();
         if (UsesBoxSplit(colorCount)) {
             methodState_.emplace<StdQuantizer>(image, palette);
         } else {
             methodState_.emplace<NeuQuant>(image, palette, NeuQuantQuality);
         }
     }
-    answers_ = NoAnswers(expectedColors);
+    answers_ = NoAnswers();
 }
 
 int TQuantizer::RGBIndex(Bgr color) const {
     if (isGray_) return color.R * colorCount_ / kLevels;
     if (const auto* boxes = std::get_if<StdQuantizer>(&methodState_)) return boxes->StdQuantColorIndex(color);
+    if (const auto* network = std::get_if<NeuQuant>(&methodState_)) return network->NeuQuantIndex(color);
     const uint32_t packed = ToPackedColor(color), answer = answers_[SlotOf(packed, answers_.size())];
     return answer >> 8 == packed ? static_cast<uint8_t>(answer) : SearchAndRemember(color);
 }
 
 void TQuantizer::IndexRow(std::span<const Bgr> row, ByteSpan indexes) const {
+    if (const auto* network = std::get_if<NeuQuant>(&methodState_)) return network->IndexRow(row, indexes);
     const size_t count = std::min(row.size(), indexes.size());
     for (size_t x = 0; x < count; ++x) indexes[x] = static_cast<uint8_t>(RGBIndex(row[x]));
 }
 
 int TQuantizer::Search(Bgr color) const {
-    if (const auto* network = std::get_if<NeuQuant>(&methodState_)) return network->NeuQuantIndex(color);
     const auto* listed = std::get_if<ListedColors>(&methodState_);
     if (listed == nullptr) return 0;
     const int index = ExactColorIndex(listed->Colors, color);

@@ -122,6 +122,25 @@ TEST(Quantizer, NeuQuantGivesThePublishedAnswers) {
     }
 }
 
+TEST(Quantizer, NeuQuantGivesThePublishedAnswersAllOverTheColours) {
+    TImageContainer image;
+    const Picture picture = Noise({50, 40});
+    Paint(image, picture);
+    std::vector<Bgr> palette(200);
+    const TQuantizer quantizer(image, palette, 200);
+    const PlainNeuQuant plain(picture.Pixels, 200, 2);
+    ASSERT_EQ(palette, plain.Palette);
+    // Six levels apart, each colour lies in a cube of colours of its own: more cubes than a quantizer keeps answers
+    // for.
+    std::vector<Bgr> colors;
+    for (int red = 0; red < 256; red += 6)
+        for (int green = 1; green < 256; green += 6)
+            for (int blue = 2; blue < 256; blue += 6) colors.push_back(MakeRGB(red, green, blue));
+    Bytes indexes(colors.size());
+    quantizer.IndexRow(colors, indexes);
+    for (size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(indexes[i], plain.IndexOf(colors[i])) << i;
+}
+
 TEST(Quantizer, ChoosesItsMethodByTheImage) {
     constexpr Bgr kUntouched = MakeRGB(1, 2, 3), kRed = MakeRGB(255, 0, 0), kBlue = MakeRGB(0, 0, 255);
     struct Case {
