@@ -91,7 +91,8 @@ private:
     std::array<uint16_t, kSize> codes_{};
 };
 
-// Open addressing in a table so sparse that a search seldom looks at a second slot.
+// Open addressing in a table so sparse that a search seldom looks at a second slot: the 4096 strings at most fill an
+// eighth of it. Sparser would be faster only while the table stays in a processor's second-level cache.
 class SparseStrings {
 public:
     SparseStrings() { filled_.reserve(kCodeCount); }
@@ -122,7 +123,7 @@ public:
     }
 
 private:
-    static constexpr unsigned kSlotBits = 16, kSlotCount = 1u << kSlotBits;
+    static constexpr unsigned kSlotBits = 15, kSlotCount = 1u << kSlotBits;
     static constexpr uint32_t kKeyLimit = kCodeCount << 8, kScatter = 0x9E3779B1;
     // No string has the code 0, which is a pixel.
     static constexpr uint32_t kEmpty = 0;
