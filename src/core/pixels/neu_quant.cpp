@@ -193,35 +193,37 @@ VELK_VECTORIZED void NeuQuant::AnswerCube(Bgr first, CubeAnswers& answers) const
     const int firstEntry = firstOfGreen_[std::max(first.G - reach, 0)],
               endEntry = firstOfGreen_[std::min(first.G + kCubeSide + reach, 256)];
 
-    std::array<int, kCubeColors> blues, greens, reds, starts, best;
-    for (int k = 0; k < kCubeColors; ++k) {
-        blues[k] = first.B + k % kCubeSide;
-        greens[k] = first.G + k / kCubeSide % kCubeSide;
-        reds[k] = first.R + k / (kCubeSide * kCubeSide);
-        starts[k] = searchStart_[greens[k]];
-        best[k] = INT32_MAX;
-    }
+    std::array<uint8_t, kMostEntries> candidates;
+    int candidateCount = 0;
     for (int i = firstEntry; i < endEntry; ++i) {
-        if (twiceNearest[i] > twiceReach) continue;
-        const int blue = sorted_.B[i], green = sorted_.G[i], red = sorted_.R[i];
-        for (int k = 0; k < kCubeColors; ++k) {
-            const int distance = std::abs(blue - blues[k]) + std::abs(green - greens[k]) + std::abs(red - reds[k]);
-            best[k] = std::min(best[k], distance << kTurnBits | TurnOf(i, starts[k]));
+        candidates[candidateCount] = static_cast<uint8_t>(i);
+        candidateCount += twiceNearest[i] <= twiceReach ? 1 : 0;
+    }
+
+    // A plane of the cube has one green, so the distance in green and the turn are the same all over it.
+    constexpr int kPlaneColors = kCubeSide * kCubeSide;
+    std::array<int, kPlaneColors> blues, reds;
+    for (int k = 0; k < kPlaneColors; ++k) {
+        blues[k] = first.B + k % kCubeSide;
+        reds[k] = first.R + k / kCubeSide;
+    }
+    std::array<int, kCubeColors> best;
+    best.fill(INT32_MAX);
+    // The key of FindNearest with the entry's palette index below it, which then needs no decoding.
+    constexpr int kIndexBits = 8;
+    for (const uint8_t i : std::span(candidates).first(candidateCount)) {
+        const int blue = sorted_.B[i], red = sorted_.R[i];
+        for (int plane = 0; plane < kCubeSide; ++plane) {
+            const int green = first.G + plane, greenDistance = std::abs(sorted_.G[i] - green);
+            const int turnAndIndex = TurnOf(i, searchStart_[green]) << kIndexBits | indexes_[i];
+            const std::span<int> planeBest = std::span(best).subspan(plane * kPlaneColors, kPlaneColors);
+            for (int k = 0; k < kPlaneColors; ++k) {
+                const int distance = greenDistance + std::abs(blue - blues[k]) + std::abs(red - reds[k]);
+                planeBest[k] = std::min(planeBest[k], distance << (kTurnBits + kIndexBits) | turnAndIndex);
+            }
         }
     }
-    for (int k = 0; k < kCubeColors; ++k) answers[k] = indexes_[PositionOfKey(best[k], starts[k])];
-}
-
-// Null when the cube has not been answered and there is no room for it.
-const NeuQuant::CubeAnswers* NeuQuant::AnswersOf(Bgr color) const {
-    uint16_t& cube = cubeOf_[CubeOf(color)];
-    if (cube == 0) {
-        if (cubes_.size() > kMostCubes) return nullptr;
-        cube = static_cast<uint16_t>(cubes_.size());
-        constexpr uint8_t kFirstMask = 0x100 - kCubeSide;
-        AnswerCube(MakeRGB(color.R & kFirstMask, color.G & kFirstMask, color.B & kFirstMask), cubes_.emplace_back());
-    }
-    return &cubes_[cube];
+    for (int k = 0; k < kCubeColors; ++k) answers[k] = static_cast<uint8_t>(best[k]);
 }
 
 NeuQuant::NeuQuant(const TImageContainer& image, std::span<Bgr> palette, int quality) {
@@ -262,8 +264,18 @@ void NeuQuant::SortByGreen(std::span<const Bgr> palette) {
 }
 
 int NeuQuant::NeuQuantIndex(Bgr color) const {
-    const CubeAnswers* answers = AnswersOf(color);
-    return answers != nullptr ? (*answers)[PlaceInCube(color)] : indexes_[FindNearest(color, searchStart_[color.G])];
+    uint16_t& cube = cubeOf_[CubeOf(color)];
+    if (cube < kAsksBeforeAnswers) {
+        if (cube + 1 < kAsksBeforeAnswers || cubes_.size() == kMostCubes) {
+            // A cube that finds no room stays at its last ask.
+            cube = std::min<uint16_t>(cube + 1, kAsksBeforeAnswers - 1);
+            return indexes_[FindNearest(color, searchStart_[color.G])];
+        }
+        cube = static_cast<uint16_t>(kAsksBeforeAnswers + cubes_.size());
+        constexpr uint8_t kFirstMask = 0x100 - kCubeSide;
+        AnswerCube(MakeRGB(color.R & kFirstMask, color.G & kFirstMask, color.B & kFirstMask), cubes_.emplace_back());
+    }
+    return cubes_[cube - kAsksBeforeAnswers][PlaceInCube(color)];
 }
 
 void NeuQuant::IndexRow(std::span<const Bgr> row, ByteSpan indexes) const {

@@ -130,15 +130,27 @@ TEST(Quantizer, NeuQuantGivesThePublishedAnswersAllOverTheColours) {
     const TQuantizer quantizer(image, palette, 200);
     const PlainNeuQuant plain(picture.Pixels, 200, 2);
     ASSERT_EQ(palette, plain.Palette);
-    // Six levels apart, each colour lies in a cube of colours of its own: more cubes than a quantizer keeps answers
-    // for.
+
+    // Every colour of a hundred cubes of 4 x 4 x 4 colours, which are then answered all at once.
+    std::minstd_rand random(3);
     std::vector<Bgr> colors;
+    for (int cube = 0; cube < 100; ++cube) {
+        const Bgr first = PlatformColorToRGB(random() & 0xFCFCFC);
+        for (int red = 0; red < 4; ++red)
+            for (int green = 0; green < 4; ++green)
+                for (int blue = 0; blue < 4; ++blue)
+                    colors.push_back(MakeRGB(first.R + red, first.G + green, first.B + blue));
+    }
+    // Then colours six levels apart, each asked for four times: more cubes than a quantizer keeps answers for.
     for (int red = 0; red < 256; red += 6)
         for (int green = 1; green < 256; green += 6)
-            for (int blue = 2; blue < 256; blue += 6) colors.push_back(MakeRGB(red, green, blue));
+            for (int blue = 2; blue < 256; blue += 6) colors.insert(colors.end(), 4, MakeRGB(red, green, blue));
     Bytes indexes(colors.size());
     quantizer.IndexRow(colors, indexes);
-    for (size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(indexes[i], plain.IndexOf(colors[i])) << i;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        const bool again = i > 0 && colors[i] == colors[i - 1];
+        ASSERT_EQ(indexes[i], again ? indexes[i - 1] : plain.IndexOf(colors[i])) << i;
+    }
 }
 
 TEST(Quantizer, ChoosesItsMethodByTheImage) {
