@@ -49,6 +49,9 @@ private:
     unsigned bitCount_ = 0;
 };
 
+// No string has the code 0, which is a pixel, so that stands for none.
+constexpr unsigned kNoCode = 0;
+
 // A string's last pixel above the code of the rest of it.
 constexpr uint32_t KeyOf(unsigned prefix, unsigned pixel) { return pixel << kWidestCode | prefix; }
 
@@ -76,8 +79,8 @@ public:
         return slot;
     }
 
-    std::optional<unsigned> CodeAt(int slot, uint32_t key) const {
-        return keys_[slot] == static_cast<int32_t>(key) ? std::optional<unsigned>(codes_[slot]) : std::nullopt;
+    unsigned CodeAt(int slot, uint32_t key) const {
+        return keys_[slot] == static_cast<int32_t>(key) ? codes_[slot] : kNoCode;
     }
     void Add(int slot, uint32_t key, unsigned code) {
         keys_[slot] = static_cast<int32_t>(key);
@@ -91,45 +94,69 @@ private:
     std::array<uint16_t, kSize> codes_{};
 };
 
-// Open addressing in a table so sparse that a search seldom looks at a second slot: the 4096 strings at most fill an
-// eighth of it. Sparser would be faster only while the table stays in a processor's second-level cache.
-class SparseStrings {
+// Where a string is, or is to go.
+struct Search {
+    uint32_t Key;
+    unsigned Code;
+    uint32_t Slot;
+};
+
+// A plain dictionary. In a picture with areas of one colour most strings are the only longer string of their prefix,
+// and a table by prefix finds those at once. The others are in an open-addressed table so sparse that a search seldom
+// looks at a second slot: the 4096 strings at most fill an eighth of it. Sparser would be faster only while the table
+// stays in a processor's second-level cache.
+class PlainStrings {
 public:
-    SparseStrings() { filled_.reserve(kCodeCount); }
+    // Stands for the slot of a prefix's first longer string, which the prefix finds.
+    static constexpr uint32_t kByPrefix = UINT32_MAX;
 
-    // The string's slot, or the empty one where it is to go.
-    uint32_t SlotOf(uint32_t key) const {
+    PlainStrings() {
+        added_.reserve(kCodeCount);
+        filled_.reserve(kCodeCount);
+    }
+
+    Search Find(unsigned prefix, unsigned pixel) const {
+        const uint32_t key = KeyOf(prefix, pixel), first = firstLonger_[prefix];
+        if (first == kNone) return {key, kNoCode, kByPrefix};
+        if (first % kPixelLimit == pixel) return {key, first / kPixelLimit, kByPrefix};
         uint32_t slot = key * kScatter >> (32 - kSlotBits);
-        while (entries_[slot] != kEmpty && entries_[slot] % kKeyLimit != key) slot = (slot + 1) % kSlotCount;
-        return slot;
+        while (entries_[slot] != kNone && entries_[slot] % kKeyLimit != key) slot = (slot + 1) % kSlotCount;
+        return {key, entries_[slot] / kKeyLimit, slot};
     }
 
-    std::optional<unsigned> CodeAt(uint32_t slot) const {
-        return entries_[slot] == kEmpty ? std::nullopt : std::optional<unsigned>(entries_[slot] / kKeyLimit);
-    }
-    void Add(uint32_t slot, uint32_t key, unsigned code) {
-        entries_[slot] = code * kKeyLimit + key;
-        filled_.push_back(slot);
+    void Add(const Search& search, unsigned code) {
+        if (search.Slot == kByPrefix) {
+            firstLonger_[search.Key % kCodeCount] = code * kPixelLimit + search.Key / kCodeCount;
+        } else {
+            entries_[search.Slot] = code * kKeyLimit + search.Key;
+            filled_.push_back(search.Slot);
+        }
+        added_.push_back(code * kKeyLimit + search.Key);
     }
 
     // In the order in which they were added.
     void ForEach(std::invocable<uint32_t, unsigned> auto visit) const {
-        for (const uint32_t slot : filled_) visit(entries_[slot] % kKeyLimit, entries_[slot] / kKeyLimit);
+        for (const uint32_t string : added_) visit(string % kKeyLimit, string / kKeyLimit);
     }
 
     void Clear() {
-        for (const uint32_t slot : filled_) entries_[slot] = kEmpty;
+        for (const uint32_t string : added_) firstLonger_[string % kCodeCount] = kNone;
+        for (const uint32_t slot : filled_) entries_[slot] = kNone;
+        added_.clear();
         filled_.clear();
     }
 
 private:
     static constexpr unsigned kSlotBits = 15, kSlotCount = 1u << kSlotBits;
-    static constexpr uint32_t kKeyLimit = kCodeCount << 8, kScatter = 0x9E3779B1;
-    // No string has the code 0, which is a pixel.
-    static constexpr uint32_t kEmpty = 0;
+    static constexpr uint32_t kPixelLimit = 256, kKeyLimit = kCodeCount * kPixelLimit, kScatter = 0x9E3779B1;
+    static constexpr uint32_t kNone = kNoCode;
 
-    std::vector<uint32_t> entries_ = std::vector<uint32_t>(kSlotCount, kEmpty);
-    std::vector<uint32_t> filled_;
+    // For each prefix, the code of its first longer string above that string's last pixel.
+    std::array<uint32_t, kCodeCount> firstLonger_{};
+    // The other strings, each as its code above its key.
+    std::vector<uint32_t> entries_ = std::vector<uint32_t>(kSlotCount, kNone);
+    // All strings so, in the order in which they came, and the slots that the others took.
+    std::vector<uint32_t> added_, filled_;
 };
 
 // The strings that have codes, found as compress(1)'s table finds them, but mostly faster.
@@ -137,25 +164,16 @@ private:
 // Only a search whose probing comes to the slot of the key of 0 (the string of two pixels 0) can tell that table from
 // a plain dictionary. Probing from slot h visits 2h, 3h and on modulo the prime size, and from slot 0 the slots below
 // it, so it never comes to slot 0. While the key of 0 is missing or in slot 0, which it takes unless another string
-// that starts there came first, the table finds what any dictionary would, and a sparse one finds it sooner. When the
+// that starts there came first, the table finds what any dictionary would, and a plain one finds it sooner. When the
 // key of 0 has to go elsewhere, the hash table itself, built again from the strings in the order in which they came,
 // takes over until the next clear.
 class StringTable {
 public:
-    struct Search {
-        uint32_t Key;
-        std::optional<unsigned> Code;
-        uint32_t Slot;  // Where the string is to go, when it has no code.
-    };
-
     Search Find(unsigned prefix, unsigned pixel) const {
+        if (!hashed_) return plain_.Find(prefix, pixel);
         const uint32_t key = KeyOf(prefix, pixel);
-        if (hashed_) {
-            const int slot = hashed_->SlotOf(key);
-            return {key, hashed_->CodeAt(slot, key), static_cast<uint32_t>(slot)};
-        }
-        const uint32_t slot = sparse_.SlotOf(key);
-        return {key, sparse_.CodeAt(slot), slot};
+        const int slot = hashed_->SlotOf(key);
+        return {key, hashed_->CodeAt(slot, key), static_cast<uint32_t>(slot)};
     }
 
     void Add(const Search& search, unsigned code) {
@@ -168,11 +186,11 @@ public:
                 return hashed_->Add(hashed_->SlotOf(search.Key), search.Key, code);
             }
         }
-        sparse_.Add(search.Slot, search.Key, code);
+        plain_.Add(search, code);
     }
 
     void Clear() {
-        sparse_.Clear();
+        plain_.Clear();
         hashed_.reset();
         slotZeroTaken_ = false;
     }
@@ -180,10 +198,10 @@ public:
 private:
     void UseHashedStrings() {
         hashed_.emplace().Clear();
-        sparse_.ForEach([&](uint32_t key, unsigned code) { hashed_->Add(hashed_->SlotOf(key), key, code); });
+        plain_.ForEach([&](uint32_t key, unsigned code) { hashed_->Add(hashed_->SlotOf(key), key, code); });
     }
 
-    SparseStrings sparse_;
+    PlainStrings plain_;
     std::optional<HashedStrings> hashed_;
     bool slotZeroTaken_ = false;
 };
@@ -196,9 +214,9 @@ public:
         if (pixels.empty()) return;
         int prefix = prefix_.value_or(pixels[0]);
         for (const int pixel : pixels.subspan(prefix_ ? 0 : 1)) {
-            const StringTable::Search search = table_.Find(prefix, pixel);
-            if (search.Code) {
-                prefix = static_cast<int>(*search.Code);
+            const Search search = table_.Find(prefix, pixel);
+            if (search.Code != kNoCode) {
+                prefix = static_cast<int>(search.Code);
                 continue;
             }
             Put(std::exchange(prefix, pixel));
